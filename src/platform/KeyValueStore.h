@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+// The persistent key-value store of ints, floats and strings. A key read with
+// the wrong type, or missing, reads as the caller's default.
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+};
+
+// The store the game uses (PlayerPrefs). An in-memory store until the game
+// opens the one in its data folder.
+class PlayerPrefs {
+public:
+    static IKeyValueStore& Get();
+    static void Set(std::unique_ptr<IKeyValueStore> store);
+    // Shorthands for the store in use.
+    static int GetInt(const std::string& k, int d = 0) { return Get().GetInt(k, d); }
+    static float GetFloat(const std::string& k, float d = 0) { return Get().GetFloat(k, d); }
+    static std::string GetString(const std::string& k, const std::string& d = "") { return Get().GetString(k, d); }
+    static void SetInt(const std::string& k, int v) { Get().SetInt(k, v); }
+    static void SetFloat(const std::string& k, float v) { Get().SetFloat(k, v); }
+    static void SetString(const std::string& k, const std::string& v) { Get().SetString(k, v); }
+    static bool HasKey(const std::string& k) { return Get().HasKey(k); }
+    static void DeleteKey(const std::string& k) { Get().DeleteKey(k); }
+};

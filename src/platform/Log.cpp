@@ -1,0 +1,78 @@
+#include "platform/Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+namespace {
+struct LogState {
+    bool toStderr = true;
+    std::FILE* file = nullptr;
+    int nextId = 1;
+    std::map<int, Log::Listener> listeners;
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
+};
+LogState& State() {
+    static LogState s;
+    return s;
+}
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+        default: return "";
+    }
+}
+}  // namespace
+
+void Log::Write(LogLevel level, const std::string& line) {
+    LogState& s = State();
+    if (s.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
+    if (s.file) {
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+        std::fprintf(s.file, "%s %s%s\n", stamp, Prefix(level), line.c_str());
+        std::fflush(s.file);
+    }
+    // Copy: a listener may remove itself.
+    auto listeners = s.listeners;
+    for (auto& [id, l] : listeners) l(level, line);
+}
+
+bool Log::OpenFile(const std::string& path) {
+    LogState& s = State();
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+void Log::SetStderr(bool on) { State().toStderr = on; }
+
+int Log::AddListener(Listener listener) {
+    LogState& s = State();
+    int id = s.nextId++;
+    s.listeners[id] = std::move(listener);
+    return id;
+}
+
+void Log::RemoveListener(int id) { State().listeners.erase(id); }
+
+LogCapture::LogCapture() {
+    m_Id = Log::AddListener([this](LogLevel, const std::string& line) { lines.push_back(line); });
+}
+LogCapture::~LogCapture() { Log::RemoveListener(m_Id); }
+bool LogCapture::Contains(const std::string& text) const {
+    for (auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
