@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/Device.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+// Runs SQL on a file directly, the way another program (or a damaged copy) would.
+void RawExec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+int64_t RawCount(const std::string& path, const std::string& table) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+    sqlite3_stmt* st = nullptr;
+    int64_t n = -1;
+    if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetStderr(false); }
+    void TearDown() override {
+        Log::SetStderr(true);
+        Device::SetNowOverride(nullptr);
+    }
+    std::unique_ptr<SqliteStore> Open() { return SqliteStore::OpenOrRecover(m_Path); }
+    TempFolder m_Folder;
+    std::string m_Path = m_Folder / "progress.db";
+};
+
+// ---- values: the same contract for the in-memory store and the file ----
+
+// One value written with one type; read back with every type.
+struct Written {
+    const char* label;
+    std::function<void(IKeyValueStore&)> set;
+    std::function<void(IKeyValueStore&)> expect;
+};
+
+const std::vector<Written>& WrittenValues() {
+    static const std::vector<Written> cases = {
+        {"int zero", [](IKeyValueStore& s) { s.SetInt("k", 0); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetInt("k", 7), 0); }},
+        {"int min", [](IKeyValueStore& s) { s.SetInt("k", INT_MIN); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetInt("k", 7), INT_MIN); }},
+        {"int max", [](IKeyValueStore& s) { s.SetInt("k", INT_MAX); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetInt("k", 7), INT_MAX); }},
+        {"float fraction", [](IKeyValueStore& s) { s.SetFloat("k", 0.1f); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetFloat("k", 7), 0.1f); }},
+        {"float tiny negative", [](IKeyValueStore& s) { s.SetFloat("k", -3.5e-38f); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetFloat("k", 7), -3.5e-38f); }},
+        {"float infinity", [](IKeyValueStore& s) { s.SetFloat("k", std::numeric_limits<float>::infinity()); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetFloat("k", 7), std::numeric_limits<float>::infinity()); }},
+        {"float nan", [](IKeyValueStore& s) { s.SetFloat("k", std::numeric_limits<float>::quiet_NaN()); },
+         [](IKeyValueStore& s) { EXPECT_TRUE(std::isnan(s.GetFloat("k", 7))); }},
+        {"string empty", [](IKeyValueStore& s) { s.SetString("k", ""); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetString("k", "dflt"), ""); }},
+        {"string time text", [](IKeyValueStore& s) { s.SetString("k", "2026-12-23T14:05:00"); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetString("k", "dflt"), "2026-12-23T14:05:00"); }},
+        {"string utf8 and quotes", [](IKeyValueStore& s) { s.SetString("k", "Ünïcødé 'x' \"y\" ;--"); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetString("k", "dflt"), "Ünïcødé 'x' \"y\" ;--"); }},
+        {"string with nul", [](IKeyValueStore& s) { s.SetString("k", "a\0b"s); },
+         [](IKeyValueStore& s) { EXPECT_EQ(s.GetString("k", "dflt"), "a\0b"s); }},
+    };
+    return cases;
+}
+
+// A key set as one type and read as another reads as the caller's default.
+struct WrongType {
+    const char* label;
+    std::function<void(IKeyValueStore&)> set;
+    std::function<void(IKeyValueStore&)> expect;
+};
+
+const std::vector<WrongType>& WrongTypes() {
+    static const std::vector<WrongType> cases = {
+        {"int read as float and string", [](IKeyValueStore& s) { s.SetInt("k", 3); },
+         [](IKeyValueStore& s) {
+             EXPECT_EQ(s.GetFloat("k", 1.5f), 1.5f);
+             EXPECT_EQ(s.GetString("k", "dflt"), "dflt");
+         }},
+        {"float read as int and string", [](IKeyValueStore& s) { s.SetFloat("k", 2.f); },
+         [](IKeyValueStore& s) {
+             EXPECT_EQ(s.GetInt("k", -9), -9);
+             EXPECT_EQ(s.GetString("k", "dflt"), "dflt");
+         }},
+        {"numeric string read as int and float", [](IKeyValueStore& s) { s.SetString("k", "42"); },
+         [](IKeyValueStore& s) {
+             EXPECT_EQ(s.GetInt("k", -9), -9);
+             EXPECT_EQ(s.GetFloat("k", 1.5f), 1.5f);
+         }},
+        {"retyped key reads only as its new type", [](IKeyValueStore& s) {
+             s.SetInt("k", 5);
+             s.SetString("k", "five");
+         },
+         [](IKeyValueStore& s) {
+             EXPECT_EQ(s.GetInt("k", -9), -9);
+             EXPECT_EQ(s.GetString("k", "dflt"), "five");
+         }},
+        {"missing key", [](IKeyValueStore&) {},
+         [](IKeyValueStore& s) {
+             EXPECT_EQ(s.GetInt("k", -9), -9);
+             EXPECT_EQ(s.GetFloat("k", 1.5f), 1.5f);
+             EXPECT_EQ(s.GetString("k", "dflt"), "dflt");
+             EXPECT_FALSE(s.HasKey("k"));
+         }},
+    };
+    return cases;
+}
+
+TEST_F(SqliteStoreTest, EveryTypeRoundTripsInMemoryAndThroughTheFile) {
+    for (const Written& c : WrittenValues()) {
+        SCOPED_TRACE(c.label);
+        PlayerPrefs::Set(nullptr);
+        c.set(PlayerPrefs::Get());
+        c.expect(PlayerPrefs::Get());
+
+        fs::remove(m_Path);
+        {
+            auto store = Open();
+            c.set(*store);
+            c.expect(*store);
+        }
+        // A new run of the game reads what the last one wrote.
+        auto reopened = Open();
+        ASSERT_TRUE(reopened->IsPersistent());
+        EXPECT_TRUE(reopened->HasKey("k"));
+        c.expect(*reopened);
+    }
+    PlayerPrefs::Set(nullptr);
+}
+
+TEST_F(SqliteStoreTest, WrongTypeReadsTheDefault) {
+    for (const WrongType& c : WrongTypes()) {
+        SCOPED_TRACE(c.label);
+        PlayerPrefs::Set(nullptr);
+        c.set(PlayerPrefs::Get());
+        c.expect(PlayerPrefs::Get());
+
+        fs::remove(m_Path);
+        { c.set(*Open()); }
+        c.expect(*Open());
+    }
+    PlayerPrefs::Set(nullptr);
+}
+
+TEST_F(SqliteStoreTest, KeysAreDataNotSql) {
+    // Keys are made of level numbers and prefixes, but nothing may break
+    // the store whatever they hold.
+    const std::vector<std::string> keys = {"KEY_NUMBER_STAR_LEVEL_12", "it's", "a\"b", "x'); DROP TABLE prefs; --",
+                                           "", "%", "_", "ключ"};
+    {
+        auto store = Open();
+        for (size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], int(i) + 100);
+    }
+    auto store = Open();
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->GetInt(keys[i], -1), int(i) + 100) << keys[i];
+    // LIKE-style wildcards are not patterns.
+    EXPECT_FALSE(store->HasKey("KEY_NUMBER_STAR_LEVEL_1%"));
+    EXPECT_EQ(RawCount(m_Path, "prefs"), int64_t(keys.size()));
+}
+
+TEST_F(SqliteStoreTest, DeleteKeyAndDeleteAllLast) {
+    {
+        auto store = Open();
+        store->SetInt("a", 1);
+        store->SetFloat("b", 2);
+        store->SetString("c", "3");
+        store->DeleteKey("b");
+        store->DeleteKey("never-there");
+        EXPECT_TRUE(store->HasKey("a"));
+        EXPECT_FALSE(store->HasKey("b"));
+    }
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetFloat("b", -1), -1);
+        EXPECT_EQ(store->GetString("c", ""), "3");
+        store->DeleteAll();
+    }
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("c"));
+    store->SetInt("a", 9);  // still usable after clearing
+    EXPECT_EQ(store->GetInt("a"), 9);
+}
+
+TEST_F(SqliteStoreTest, MakesMissingFolders) {
+    std::string deep = m_Folder / "a/b/c/progress.db";
+    {
+        auto store = SqliteStore::OpenOrRecover(deep);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->Path(), deep);
+        store->SetInt("key_current_level", 12);
+    }
+    EXPECT_EQ(SqliteStore::OpenOrRecover(deep)->GetInt("key_current_level"), 12);
+}
+
+TEST_F(SqliteStoreTest, StoreIsOneReadableTable) {
+    {
+        auto store = Open();
+        store->SetInt("LifeRefill", 4);
+        store->SetString("LastTimeAddLifeRefill", "2026-12-23T14:05:00");
+    }
+    // The file is ordinary SQLite that a developer can look into.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(m_Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr), SQLITE_OK);
+    std::vector<std::string> rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "|" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(st, 1)) + "|" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, (std::vector<std::string>{"LastTimeAddLifeRefill|string|2026-12-23T14:05:00", "LifeRefill|int|4"}));
+}
+
+// ---- a returned write survives the process being killed ----
+
+TEST_F(SqliteStoreTest, ReturnedWritesSurviveKill9) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child: a game that writes and reports each write once it has
+        // returned; it never closes the store, it is killed.
+        close(fds[0]);
+        auto store = SqliteStore::OpenOrRecover(m_Path);
+        store->SetString("LastTimeAddLifeRefill", "2026-12-23T14:05:00");
+        for (int i = 1;; ++i) {
+            store->SetInt("key_current_level", i);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
+    }
+    close(fds[1]);
+    int last = 0;
+    while (last < 40) {
+        int got = 0;
+        ASSERT_EQ(read(fds[0], &got, sizeof got), ssize_t(sizeof got)) << "the writer stopped early";
+        last = got;
+    }
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(store->MovedAsidePath().empty()) << "a killed writer must not look like a damaged store";
+    EXPECT_GE(store->GetInt("key_current_level", 0), last);
+    EXPECT_EQ(store->GetString("LastTimeAddLifeRefill", ""), "2026-12-23T14:05:00");
+}
+
+// ---- damaged files are moved aside, never lost ----
+
+struct Damage {
+    const char* label;
+    std::function<void(const std::string& path)> make;
+    // Checks that the moved-aside file still holds what it held.
+    std::function<void(const std::string& aside)> stillThere;
+};
+
+std::string RandomBytes(size_t n) {
+    std::mt19937 rng(1234);
+    std::string s(n, '\0');
+    for (char& c : s) c = char(rng());
+    return s;
+}
+
+const std::vector<Damage>& Damages() {
+    static const std::vector<Damage> cases = {
+        {"random bytes", [](const std::string& p) { WriteFile(p, RandomBytes(4096)); },
+         [](const std::string& aside) { EXPECT_EQ(ReadFile(aside), RandomBytes(4096)); }},
+        {"text file", [](const std::string& p) { WriteFile(p, "key_current_level=12\n"); },
+         [](const std::string& aside) { EXPECT_EQ(ReadFile(aside), "key_current_level=12\n"); }},
+        {"another program's database",
+         [](const std::string& p) {
+             RawExec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('ann', 5), ('bo', 7);");
+         },
+         [](const std::string& aside) { EXPECT_EQ(RawCount(aside, "scores"), 2); }},
+        {"our table name with other columns",
+         [](const std::string& p) { RawExec(p, "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES('a','b');"); },
+         [](const std::string& aside) { EXPECT_EQ(RawCount(aside, "prefs"), 1); }},
+        {"our table next to a foreign one",
+         [](const std::string& p) {
+             RawExec(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                     "CREATE TABLE extra(x); INSERT INTO extra VALUES(1);");
+         },
+         [](const std::string& aside) { EXPECT_EQ(RawCount(aside, "extra"), 1); }},
+        {"damaged pages",
+         [](const std::string& p) {
+             RawExec(p, "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                        "value) WITHOUT ROWID;");
+             std::string fill;
+             for (int i = 0; i < 200; ++i)
+                 fill += "INSERT INTO prefs VALUES('KEY_NUMBER_STAR_LEVEL_" + std::to_string(i) + "', 'int', 3);";
+             RawExec(p, fill);
+             // Scribble over the second page, where the table's rows begin.
+             std::string bytes = ReadFile(p);
+             ASSERT_GT(bytes.size(), 4096u);
+             for (size_t i = 1024; i < 2048; ++i) bytes[i] = char(0xA5);
+             WriteFile(p, bytes);
+         },
+         [](const std::string& aside) { EXPECT_GT(fs::file_size(aside), 4096u); }},
+    };
+    return cases;
+}
+
+TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndDefaultsAreUsed) {
+    // A fixed clock names the moved file predictably.
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 23;
+    when.tm_hour = 14;
+    when.tm_min = 5;
+    when.tm_isdst = -1;
+    auto fixed = Device::Clock::from_time_t(std::mktime(&when));
+    Device::SetNowOverride([fixed] { return fixed; });
+
+    for (const Damage& c : Damages()) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        std::string path = folder / "progress.db";
+        c.make(path);
+
+        LogCapture log;
+        {
+            auto store = SqliteStore::OpenOrRecover(path);
+            ASSERT_TRUE(store->IsPersistent());
+            EXPECT_EQ(store->MovedAsidePath(), path + ".corrupt-20261223-140500");
+            // Defaults, and the fresh store takes writes.
+            EXPECT_EQ(store->GetInt("key_current_level", 1), 1);
+            EXPECT_FALSE(store->HasKey("KEY_NUMBER_STAR_LEVEL_1"));
+            store->SetInt("key_current_level", 3);
+        }
+        const std::string aside = path + ".corrupt-20261223-140500";
+        ASSERT_TRUE(fs::exists(aside));
+        c.stillThere(aside);
+
+        int mentions = 0;
+        for (const std::string& line : log.lines)
+            if (line.find(path) != std::string::npos && line.find(aside) != std::string::npos) ++mentions;
+        EXPECT_EQ(mentions, 1) << "one log line names the damaged file and where it went";
+
+        // The fresh store is ours now: the next start reads it without moving anything.
+        log.Clear();
+        auto again = SqliteStore::OpenOrRecover(path);
+        EXPECT_TRUE(again->MovedAsidePath().empty());
+        EXPECT_EQ(again->GetInt("key_current_level", 1), 3);
+        EXPECT_FALSE(log.Contains("corrupt"));
+    }
+}
+
+TEST_F(SqliteStoreTest, SecondDamageInTheSameSecondKeepsTheFirstCopy) {
+    auto fixed = Device::Clock::now();
+    Device::SetNowOverride([fixed] { return fixed; });
+    WriteFile(m_Path, "first damaged copy");
+    std::string firstAside = Open()->MovedAsidePath();
+    WriteFile(m_Path, "second damaged copy");
+    std::string secondAside = Open()->MovedAsidePath();
+    ASSERT_FALSE(firstAside.empty());
+    ASSERT_FALSE(secondAside.empty());
+    EXPECT_NE(firstAside, secondAside);
+    EXPECT_EQ(ReadFile(firstAside), "first damaged copy");
+    EXPECT_EQ(ReadFile(secondAside), "second damaged copy");
+}
+
+TEST_F(SqliteStoreTest, EmptyFileIsANewStoreNotDamage) {
+    WriteFile(m_Path, "");
+    auto store = Open();
+    EXPECT_TRUE(store->MovedAsidePath().empty());
+    store->SetInt("key_first_time", 1);
+    EXPECT_EQ(store->GetInt("key_first_time"), 1);
+}
+
+TEST_F(SqliteStoreTest, StoreLockedByAnotherCopyIsLeftAlone) {
+    {
+        auto store = Open();
+        store->SetInt("key_current_level", 44);
+    }
+    // Another copy of the game holding the file locked must not make this one
+    // throw the progress away as damaged.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(m_Path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                   "UPDATE prefs SET value = value WHERE key = 'key_current_level';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        auto store = Open();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(store->MovedAsidePath().empty());
+        EXPECT_TRUE(log.Contains(m_Path));
+        // Still a working store for this run.
+        store->SetInt("key_current_level", 2);
+        EXPECT_EQ(store->GetInt("key_current_level"), 2);
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    for (auto& entry : fs::directory_iterator(m_Folder.Path()))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    EXPECT_EQ(Open()->GetInt("key_current_level"), 44);
+}
+
+TEST_F(SqliteStoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
+    WriteFile(m_Folder / "blocker", "a file where a folder should be");
+    LogCapture log;
+    auto store = SqliteStore::OpenOrRecover(m_Folder / "blocker/progress.db");
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(log.Contains(m_Folder / "blocker"));
+    store->SetString("k", "v");
+    EXPECT_EQ(store->GetString("k"), "v");
+    EXPECT_EQ(ReadFile(m_Folder / "blocker"), "a file where a folder should be");
+}
+
+}  // namespace
