@@ -1,0 +1,140 @@
+// The tapfall executable: reads the command line, finds the data folders,
+// opens the window and the sound device, builds the first scene and runs it.
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "platform/DataDir.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAudio.h"
+#include "scenes/DemoScene.h"
+#include "scenes/LaunchOptions.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The window system, GL drivers and sound back-ends that SDL loads at run time
+// keep a few allocations until the process ends, some in libraries already
+// unloaded by then, so leak reports of the windowed game name nothing of ours.
+// Leaks are checked by the headless tests; ASAN_OPTIONS still overrides this.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
+namespace {
+
+// Parses the command line into `o`. Returns -1 to go on, else the exit code
+// (0 after --help, 2 after a usage error).
+int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
+    CLI::App app{"Tapfall: a tap-to-clear puzzle game.", "tapfall"};
+    std::string window;
+    uint64_t seed = 0;
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder for progress, the log and saved levels (default: $TAPFALL_DATA_DIR, "
+                   "$XDG_DATA_HOME/tapfall or ~/.local/share/tapfall)")
+        ->type_name("DIR");
+    app.add_option("--level", o.level, "Start this level at once")->check(CLI::Range(1, 1600))->type_name("N");
+    app.add_option("--level-file", o.levelFile, "Play the level document in this file")
+        ->check(CLI::ExistingFile)
+        ->type_name("PATH");
+    auto* seedOption = app.add_option("--seed", seed, "Fixed random seed (the same seed plays the same)")->type_name("S");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+    app.add_option("--window", window, "Window size in points, e.g. 540x960")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                static const std::regex re("([1-9][0-9]{1,4})x([1-9][0-9]{1,4})");
+                return std::regex_match(v, re) ? std::string() : "expected WIDTHxHEIGHT such as 540x960, got '" + v + "'";
+            },
+            "WxH"))
+        ->type_name("WxH");
+    app.add_option("--screenshot", o.screenshot, "Save the frame as a PNG file after --frames frames, then exit")
+        ->type_name("FILE");
+    app.add_option("--frames", o.frames, "Frames to run before the screenshot (default 30) or before exiting")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    app.add_option("--font", w.fonts.regular, "Regular text font (TTF)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE")
+        ->capture_default_str();
+    app.add_option("--bold-font", w.fonts.bold, "Bold text font (TTF)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE")
+        ->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    if (*seedOption) o.seed = seed;
+    if (!window.empty()) {
+        auto x = window.find('x');
+        o.windowWidth = std::stoi(window.substr(0, x));
+        o.windowHeight = std::stoi(window.substr(x + 1));
+    }
+    if (!o.screenshot.empty() && o.frames == 0) o.frames = 30;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
+    w.fullscreen = o.fullscreen;
+    w.screenshot = o.screenshot;
+    w.frames = o.frames;
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LaunchOptions& options = LaunchOptions::Current();
+    WindowOptions window;
+    if (int code = ParseArguments(argc, argv, options, window); code >= 0) return code;
+
+    // Without a display there is nothing to show: say so in one line and stop.
+    if (std::string problem = SdlApp::DisplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
+                     problem.c_str());
+        return 1;
+    }
+
+    std::string error;
+    if (!DataDir::Init(options.dataDir, &error)) {
+        std::fprintf(stderr, "tapfall: %s\n", error.c_str());
+        return 1;
+    }
+    if (!Log::OpenFile(DataDir::LogPath()))
+        std::fprintf(stderr, "tapfall: cannot write the log file %s; logging to the terminal only\n",
+                     DataDir::LogPath().c_str());
+
+    std::string gameData = DataDir::GameData(argv[0]);
+    std::error_code ec;
+    if (std::filesystem::is_directory(gameData + "/art", ec)) Sprites::SetArtFolder(gameData + "/art");
+
+    Random::InitState(options.seed ? *options.seed
+                                   : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    SdlApp app;
+    if (!app.Open(window, &error)) {
+        std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
+                     error.c_str());
+        return 1;
+    }
+    SdlAudio::Install(gameData + "/sounds");
+
+    DemoScene::Build();
+    int code = app.Run();
+
+    Engine::Reset();
+    Audio::Set(nullptr);
+    SDL_Quit();
+    Log::OpenFile("");
+    return code;
+}

@@ -1,0 +1,215 @@
+#pragma once
+// What the world looks like: sprites, world-space text, two-point lines and
+// particles. These components are plain data; the drawing backend reads them
+// through BuildDrawList and nothing here decides anything about the game.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+class Camera;
+class Canvas;
+
+// The ordered list of sorting layers. A layer further down the list draws on
+// top of the ones before it. Unknown names sort as "Default".
+class SortingLayers {
+public:
+    // "Background", "Default", "Board", "Effect", "Foreground", "Overlay".
+    static const std::vector<std::string>& Names();
+    static void SetNames(std::vector<std::string> names);
+    // Position of a layer in the list; unknown names give the position of "Default"
+    // (or 0 when the list has no "Default").
+    static int IndexOf(const std::string& name);
+};
+
+// Picture names are SVG file stems under the art folder ("candy_red" ->
+// <art>/candy_red.svg). The natural size of a picture is its viewBox at 100
+// pixels per world unit.
+class Sprites {
+public:
+    static constexpr float kPixelsPerUnit = 100.f;
+    // Where pictures are looked up; by default the source tree's assets/art.
+    static void SetArtFolder(const std::string& folder);
+    static const std::string& ArtFolder();
+    static std::string PathOf(const std::string& sprite);
+    static bool Exists(const std::string& sprite);
+    // Width and height of the viewBox (or width/height attributes) in pixels;
+    // (100, 100) for a picture that is missing or unreadable.
+    static Vector2 PixelSize(const std::string& sprite);
+    // PixelSize / kPixelsPerUnit.
+    static Vector2 NaturalSize(const std::string& sprite);
+    static void ClearCache();
+};
+
+// Common part of everything drawn in the world.
+class Renderer : public Component {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    Color color = Color::White();
+
+    int sortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayerName); }
+};
+
+class SpriteRenderer : public CloneableComponent<SpriteRenderer, Renderer> {
+public:
+    std::string sprite;  // empty: draws nothing
+    bool flipX = false;
+    bool flipY = false;
+    // World size before the object's scale; (0, 0) uses the picture's natural size.
+    Vector2 size{0, 0};
+
+    // The drawn size in world units before the transform's scale.
+    Vector2 BaseSize() const;
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// Text placed in the world; the object's position is the anchor point.
+class TextRenderer : public CloneableComponent<TextRenderer, Renderer> {
+public:
+    std::string text;
+    float fontSize = 0.5f;  // line height in world units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
+};
+
+// A textured band between two points.
+class LineRenderer : public CloneableComponent<LineRenderer, Renderer> {
+public:
+    Vector3 startPoint{};
+    Vector3 endPoint{};
+    bool useWorldSpace = true;  // false: the points are local to the object
+    float width = 0.1f;
+    std::string sprite;  // empty: a plain band of the colour
+
+    void SetPosition(int index, Vector3 p) { (index == 0 ? startPoint : endPoint) = p; }
+    Vector3 WorldStart() const;
+    Vector3 WorldEnd() const;
+};
+
+// A small particle system. Particles live inside the component (not as
+// objects); everything random comes from the game's Random, so a seeded run
+// gives the same particles every time.
+class ParticleEmitter : public CloneableComponent<ParticleEmitter, Renderer> {
+public:
+    struct Particle {
+        Vector3 position;   // world (or local when !worldSpace)
+        Vector2 velocity;   // units per second
+        float age = 0;
+        float lifetime = 1;
+        float rotation = 0;       // degrees
+        float rotationSpeed = 0;  // degrees per second
+    };
+
+    std::string sprite;               // empty: a soft square of the colour
+    int burstCount = 10;              // particles at Play()
+    float rate = 0;                   // particles per second while emitting
+    float duration = 0;               // seconds of rate emission; 0 with loop: forever
+    bool loop = false;                // keep emitting at `rate` until Stop()
+    bool playOnEnable = false;        // Play() whenever the object becomes active
+    bool worldSpace = true;           // particles stay where they were born
+    int maxParticles = 256;
+    Vector2 lifetime{0.5f, 1.0f};     // seconds, min..max
+    Vector2 speed{1.0f, 2.0f};        // units per second, min..max
+    Vector2 angle{0.f, 360.f};        // direction in degrees, min..max (0 = +x, 90 = up)
+    Vector2 spawnRadius{0.f, 0.f};    // distance from the centre at birth, min..max
+    float gravity = 0;                // units per second squared, pulling down
+    float drag = 0;                   // fraction of speed lost per second
+    float startScale = 0.3f;          // world size at birth
+    float endScale = 0.0f;            // world size at death
+    Color startColor = Color::White();
+    Color endColor{1, 1, 1, 0};
+    Vector2 rotationSpeed{0.f, 0.f};  // degrees per second, min..max
+
+    // Starts emitting: a burst of `burstCount`, then `rate` for `duration`.
+    void Play();
+    // Stops emitting; particles already alive finish their lives.
+    void Stop();
+    // Removes every particle and stops.
+    void Clear();
+    bool isEmitting() const { return m_Emitting; }
+    // Emitting or still showing particles.
+    bool IsAlive() const { return m_Emitting || !m_Particles.empty(); }
+    // Emits `count` particles now.
+    void Emit(int count);
+    // Moves the system on by `seconds` (the loop calls it with the frame time).
+    void Simulate(float seconds);
+    const std::vector<Particle>& particles() const { return m_Particles; }
+    // Where a particle is drawn, in world space.
+    Vector3 ParticleWorldPosition(const Particle& p) const;
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    std::vector<Particle> m_Particles;
+    bool m_Emitting = false;
+    float m_EmitTime = 0;    // seconds since Play
+    float m_EmitCarry = 0;   // fractional particles owed by `rate`
+};
+
+enum class DrawKind { Sprite, Text, Line, Particle, UIImage, UIText };
+
+// One thing to draw. World items carry world units; UI items carry screen
+// pixels (origin at the bottom-left, y up).
+struct DrawItem {
+    DrawKind kind = DrawKind::Sprite;
+    const Component* source = nullptr;
+    const Camera* camera = nullptr;  // world items: the camera that sees them
+    const Canvas* canvas = nullptr;  // UI items: their canvas
+
+    // Sort keys of world items.
+    int layer = 0;
+    int order = 0;
+    float depth = 0;
+    uint64_t creation = 0;
+    int subIndex = 0;  // particles of one emitter: birth order
+
+    std::string sprite;
+    Color color = Color::White();
+    Vector3 position{};    // centre (sprites, particles), anchor (text)
+    Vector2 size{};        // world (or pixel) size, scale included
+    float rotation = 0;    // degrees, counter-clockwise
+    bool flipX = false;
+    bool flipY = false;
+
+    // Lines.
+    Vector3 start{}, end{};
+    float width = 0;
+
+    // Text.
+    std::string text;
+    float fontSize = 0;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    Color outlineColor{0, 0, 0, 0};
+    Color shadowColor{0, 0, 0, 0};
+    Vector2 shadowOffset{};
+    bool wrap = false;
+
+    // UI images: the rectangle (pixels), fill and 9-slice borders (picture pixels).
+    float rectX = 0, rectY = 0, rectW = 0, rectH = 0;
+    float fillAmount = 1;
+    int fillMethod = 0;  // UIImage::FillMethod
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    float borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+};
+
+// Everything to draw this frame, in drawing order: for each camera (by depth),
+// its world items sorted by layer, order, depth (far first) and creation; then
+// every canvas by its sort order, its elements in hierarchy order.
+std::vector<DrawItem> BuildDrawList();
+// Only the world items one camera sees, sorted.
+std::vector<DrawItem> BuildWorldDrawList(const Camera& camera);
+// The sorting rule of world items (true when a draws before b).
+bool DrawsBefore(const DrawItem& a, const DrawItem& b);

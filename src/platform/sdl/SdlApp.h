@@ -1,0 +1,60 @@
+#pragma once
+// The game window: a portrait, resizable, high-DPI aware SDL window with a
+// vsynced renderer. It feeds SDL's events to Input, runs Engine::Frame at the
+// display rate and draws the frame's draw list.
+#include <memory>
+#include <string>
+
+#include "platform/sdl/SdlDrawer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+struct WindowOptions {
+    int width = 540;  // window size in screen points
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "Tapfall";
+    FontSettings fonts;
+    // When set: after `frames` frames the frame is saved there as PNG and the loop ends.
+    std::string screenshot;
+    // Frames to run before stopping (0: until the window closes).
+    int frames = 0;
+};
+
+class SdlApp {
+public:
+    SdlApp() = default;
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Empty when a display can be used; otherwise why not. On Linux a missing
+    // DISPLAY and WAYLAND_DISPLAY is reported without asking SDL.
+    static std::string DisplayProblem();
+
+    // Starts SDL video and opens the window. On failure returns false with *error set.
+    bool Open(const WindowOptions& options, std::string* error);
+    // Runs frames until the window closes, Engine::quitRequested is set, or the
+    // frame count / screenshot is reached. Returns the process exit code.
+    int Run();
+    void ToggleFullscreen();
+
+    SDL_Window* window() const { return m_Window; }
+    SDL_Renderer* renderer() const { return m_Renderer; }
+
+private:
+    void PumpEvents();
+    void RefreshScreenSize();
+    bool SaveScreenshot(const std::string& path, std::string* error);
+    float PointScaleX() const;
+    float PointScaleY() const;
+
+    WindowOptions m_Options;
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    std::unique_ptr<SdlDrawer> m_Drawer;
+    int m_RenderHook = 0;
+    bool m_Closed = false;
+    bool m_VideoStarted = false;
+};

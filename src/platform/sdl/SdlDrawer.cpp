@@ -1,0 +1,444 @@
+#include "platform/sdl/SdlDrawer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+namespace {
+
+constexpr int kMinBucket = 4;
+constexpr int kMaxBucket = 2048;
+constexpr long long kPictureKeepFrames = 600;  // ten seconds unused at 60 fps
+constexpr long long kTextKeepFrames = 120;
+
+Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+void Tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(t, ToByte(c.a));
+}
+
+SDL_Texture* FromSurface(SDL_Renderer* r, SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+int Column(TextAnchor a) { return int(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) { return int(a) / 3; }     // 0 upper, 1 middle, 2 lower
+
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, FontSettings fonts) : m_Renderer(renderer), m_FontPaths(std::move(fonts)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (white) {
+        SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+        m_White = FromSurface(m_Renderer, white);
+    }
+}
+
+SdlDrawer::~SdlDrawer() {
+    for (auto& [k, p] : m_Pictures)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : m_Texts)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [k, f] : m_Fonts)
+        if (f) TTF_CloseFont(f);
+    if (m_Dot) SDL_DestroyTexture(m_Dot);
+    if (m_White) SDL_DestroyTexture(m_White);
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+int SdlDrawer::Bucket(float pixels) {
+    // Powers of two split in quarters: never more than 25 % larger than asked,
+    // and a scale tween passes through only a handful of rasterizations.
+    int p = int(std::ceil(std::clamp(pixels, float(kMinBucket), float(kMaxBucket))));
+    int base = kMinBucket;
+    while (base * 2 < p) base *= 2;
+    int step = std::max(1, base / 4);
+    int b = base + ((p - base + step - 1) / step) * step;
+    return std::min(b, kMaxBucket);
+}
+
+SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixels) {
+    int bucket = Bucket(pixels);
+    auto key = std::make_pair(sprite, bucket);
+    auto it = m_Pictures.find(key);
+    if (it == m_Pictures.end()) {
+        Picture pic;
+        std::string path = Sprites::PathOf(sprite);
+        if (!Sprites::Exists(sprite)) {
+            if (m_Reported.insert("picture:" + sprite).second)
+                Log::Warning("draw: missing picture '" + sprite + "' (" + path + " not found); drawing a placeholder");
+        } else {
+            Vector2 natural = Sprites::PixelSize(sprite);
+            int w = natural.x >= natural.y ? bucket : 0;
+            int h = natural.x >= natural.y ? 0 : bucket;
+            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+            SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (surface) {
+                pic.w = surface->w;
+                pic.h = surface->h;
+            }
+            pic.texture = FromSurface(m_Renderer, surface);
+            if (!pic.texture && m_Reported.insert("picture:" + sprite).second)
+                Log::Warning("draw: cannot read picture '" + sprite + "' from " + path + ": " + IMG_GetError() +
+                             "; drawing a placeholder");
+        }
+        it = m_Pictures.emplace(key, pic).first;
+    }
+    it->second.lastUsed = m_Frame;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+TTF_Font* SdlDrawer::GetFont(int size, bool bold, int outline) {
+    auto key = std::make_tuple(size, bold, outline);
+    if (auto it = m_Fonts.find(key); it != m_Fonts.end()) return it->second;
+    const std::string& path = bold ? m_FontPaths.bold : m_FontPaths.regular;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f && bold) f = TTF_OpenFont(m_FontPaths.regular.c_str(), size);
+    if (!f) {
+        if (m_Reported.insert("font:" + path).second)
+            Log::Error("text: cannot open font " + path + ": " + TTF_GetError() + "; text is not drawn");
+    } else if (outline > 0) {
+        TTF_SetFontOutline(f, outline);
+    }
+    m_Fonts[key] = f;
+    return f;
+}
+
+SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool bold, int outline, int wrap, int align) {
+    TextKey key{text, size, bold, outline, wrap * 4 + align};
+    auto it = m_Texts.find(key);
+    if (it == m_Texts.end()) {
+        Picture pic;
+        if (TTF_Font* f = GetFont(size, bold, outline)) {
+            TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                                  : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(std::max(0, wrap)));
+            if (s) {
+                pic.w = s->w;
+                pic.h = s->h;
+            }
+            pic.texture = FromSurface(m_Renderer, s);
+        }
+        it = m_Texts.emplace(std::move(key), pic).first;
+    }
+    it->second.lastUsed = m_Frame;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_Texture* SdlDrawer::SoftDot() {
+    if (m_Dot) return m_Dot;
+    constexpr int n = 32;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float a = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, Uint8(a * a * 255));
+        }
+    m_Dot = FromSurface(m_Renderer, s);
+    return m_Dot;
+}
+
+void SdlDrawer::DrawTexturedQuad(SDL_Texture* tex, const Vector2 corners[4], const Vector2 uv[4], Color c) {
+    SDL_Vertex v[4];
+    SDL_Color col = ToSdl(c);
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, col, {uv[i].x, uv[i].y}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_Renderer, tex, v, 4, idx, 6);
+}
+
+void SdlDrawer::DrawPlaceholder(Vector2 c, Vector2 size, float rotation, const std::string& sprite) {
+    if (m_Reported.insert("picture:" + sprite).second)
+        Log::Warning("draw: missing picture '" + sprite + "'; drawing a placeholder");
+    float rad = -rotation * Mathf::Deg2Rad;  // screen y points down
+    float cs = std::cos(rad), sn = std::sin(rad);
+    Vector2 half = size / 2;
+    const Vector2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    Vector2 pts[4];
+    for (int i = 0; i < 4; ++i) pts[i] = {c.x + local[i].x * cs - local[i].y * sn, c.y + local[i].x * sn + local[i].y * cs};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    DrawTexturedQuad(nullptr, pts, uv, Color{1, 0, 1, 1});
+}
+
+void SdlDrawer::DrawSprite(const DrawItem& d, float ppu, Vector2 s) {
+    float w = d.size.x * ppu, h = d.size.y * ppu;
+    if (w < 0.5f && h < 0.5f) return;
+    float reach = std::sqrt(w * w + h * h) / 2;
+    if (s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width || s.y - reach > m_ScreenH) return;
+    SDL_Texture* tex = nullptr;
+    if (d.sprite.empty()) {
+        tex = d.kind == DrawKind::Particle ? SoftDot() : nullptr;
+    } else if (Picture* p = GetPicture(d.sprite, std::max(w, h))) {
+        tex = p->texture;
+    }
+    if (!tex) {
+        DrawPlaceholder(s, {w, h}, d.rotation, d.sprite);
+        return;
+    }
+    Tint(tex, d.color);
+    SDL_FRect dst{s.x - w / 2, s.y - h / 2, w, h};
+    int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(m_Renderer, tex, nullptr, &dst, -d.rotation, nullptr, SDL_RendererFlip(flip));
+}
+
+void SdlDrawer::DrawLine(const DrawItem& d) {
+    const Camera* cam = d.camera;
+    Vector3 a3 = cam->WorldToScreenPoint(d.start), b3 = cam->WorldToScreenPoint(d.end);
+    Vector2 a{a3.x, float(m_ScreenH) - a3.y}, b{b3.x, float(m_ScreenH) - b3.y};
+    float ppu = float(Screen::height) / (2.f * cam->orthographicSize);
+    float width = d.width * ppu;
+    Vector2 dir = b - a;
+    float len = dir.Length();
+    if (len < 0.01f || width <= 0) return;
+    Vector2 n{-dir.y / len * width / 2, dir.x / len * width / 2};
+    const Vector2 pts[4] = {a + n, b + n, b - n, a - n};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Texture* tex = m_White;
+    if (!d.sprite.empty()) {
+        Picture* p = GetPicture(d.sprite, std::max(len, width));
+        if (!p) {
+            DrawPlaceholder((a + b) / 2, {len, width}, std::atan2(-dir.y, dir.x) * Mathf::Rad2Deg, d.sprite);
+            return;
+        }
+        tex = p->texture;
+    }
+    DrawTexturedQuad(tex, pts, uv, d.color);
+}
+
+void SdlDrawer::DrawTextBox(const DrawItem& d, float left, float top, float width, float height, float fontPx, bool wrap) {
+    int size = int(std::lround(fontPx));
+    if (size < 1) return;
+    size = std::min(size, 512);
+    int col = Column(d.alignment), row = Row(d.alignment);
+    int wrapWidth = wrap && width > 1 ? int(width) : 0;
+    Picture* main = GetText(d.text, size, d.bold, 0, wrapWidth, col);
+    if (!main) return;
+    float x = left + (width - float(main->w)) * float(col) / 2;
+    float y = top + (height - float(main->h)) * float(row) / 2;
+    if (d.shadowColor.a > 0) {
+        Tint(main->texture, d.shadowColor);
+        SDL_FRect dst{x + d.shadowOffset.x, y - d.shadowOffset.y, float(main->w), float(main->h)};
+        SDL_RenderCopyF(m_Renderer, main->texture, nullptr, &dst);
+    }
+    if (d.outlineColor.a > 0) {
+        int outline = std::max(1, size / 12);
+        if (Picture* o = GetText(d.text, size, d.bold, outline, wrapWidth, col)) {
+            Tint(o->texture, d.outlineColor);
+            SDL_FRect dst{x - float(outline), y - float(outline), float(o->w), float(o->h)};
+            SDL_RenderCopyF(m_Renderer, o->texture, nullptr, &dst);
+        }
+    }
+    Tint(main->texture, d.color);
+    SDL_FRect dst{x, y, float(main->w), float(main->h)};
+    SDL_RenderCopyF(m_Renderer, main->texture, nullptr, &dst);
+}
+
+void SdlDrawer::DrawWorldText(const DrawItem& d, float ppu, Vector2 s) {
+    // The anchor point is the text's corner, edge or centre named by the alignment.
+    DrawTextBox(d, s.x, s.y, 0, 0, d.fontSize * ppu, false);
+}
+
+void SdlDrawer::DrawUIText(const DrawItem& d) {
+    float top = float(m_ScreenH) - (d.rectY + d.rectH);
+    DrawTextBox(d, d.rectX, top, d.rectW, d.rectH, d.fontSize, d.wrap);
+}
+
+void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, float h, const DrawItem& d) {
+    float hw = w / 2, hh = h / 2;
+    float cx = x + hw, cy = y + hh;
+    const float originAngles[4] = {270.f, 0.f, 90.f, 180.f};  // bottom, right, top, left (y up)
+    float start = originAngles[std::clamp(d.fillOrigin, 0, 3)];
+    float sweep = 360.f * d.fillAmount * (d.fillClockwise ? -1.f : 1.f);
+    // Sample the start, every rectangle corner inside the sweep, and the end.
+    std::vector<float> angles{start};
+    float cornerBase = std::atan2(hh, hw) * Mathf::Rad2Deg;
+    std::vector<float> corners;
+    for (float c : {cornerBase, 180 - cornerBase, 180 + cornerBase, 360 - cornerBase}) {
+        float rel = std::fmod(c - start + 720.f, 360.f);  // counter-clockwise distance from start
+        float along = d.fillClockwise ? std::fmod(360.f - rel, 360.f) : rel;
+        if (along > 0 && along < std::fabs(sweep)) corners.push_back(along);
+    }
+    std::sort(corners.begin(), corners.end());
+    for (float a : corners) angles.push_back(start + (d.fillClockwise ? -a : a));
+    angles.push_back(start + sweep);
+
+    auto boundary = [&](float deg) {
+        float r = deg * Mathf::Deg2Rad;
+        float dx = std::cos(r), dy = std::sin(r);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        return Vector2{dx * t, dy * t};
+    };
+    SDL_Color col = ToSdl(d.color);
+    std::vector<SDL_Vertex> v;
+    v.push_back(SDL_Vertex{{cx, cy}, col, {0.5f, 0.5f}});
+    for (float a : angles) {
+        Vector2 p = boundary(a);
+        v.push_back(SDL_Vertex{{cx + p.x, cy - p.y}, col, {(p.x + hw) / w, (hh - p.y) / h}});
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < int(v.size()); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    SDL_RenderGeometry(m_Renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void SdlDrawer::DrawUIImage(const DrawItem& d) {
+    float x = d.rectX, w = d.rectW, h = d.rectH;
+    float y = float(m_ScreenH) - (d.rectY + d.rectH);
+    bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) && d.fillAmount >= 1;
+    Vector2 natural = d.sprite.empty() ? Vector2{1, 1} : Sprites::PixelSize(d.sprite);
+    if (d.preserveAspect && !sliced && natural.x > 0 && natural.y > 0) {
+        float k = std::min(w / natural.x, h / natural.y);
+        float nw = natural.x * k, nh = natural.y * k;
+        x += (w - nw) / 2;
+        y += (h - nh) / 2;
+        w = nw;
+        h = nh;
+    }
+    SDL_Texture* tex = m_White;
+    int tw = 1, th = 1;
+    float canvasScale = d.canvas ? d.canvas->scaleFactor() : 1.f;
+    if (!d.sprite.empty()) {
+        float pixels = sliced ? std::max(natural.x, natural.y) * canvasScale : std::max(w, h);
+        Picture* p = GetPicture(d.sprite, pixels);
+        if (!p) {
+            DrawPlaceholder({x + w / 2, y + h / 2}, {w, h}, 0, d.sprite);
+            return;
+        }
+        tex = p->texture;
+        tw = p->w;
+        th = p->h;
+    }
+    Tint(tex, d.color);
+    float f = d.fillAmount;
+    if (f < 1) {
+        if (d.fillMethod == int(UIImage::FillMethod::Radial360)) {
+            DrawRadialFill(tex, x, y, w, h, d);
+            return;
+        }
+        SDL_Rect src{0, 0, tw, th};
+        SDL_FRect dst{x, y, w, h};
+        if (d.fillMethod == int(UIImage::FillMethod::Horizontal)) {
+            dst.w = w * f;
+            src.w = std::max(1, int(std::lround(tw * f)));
+            if (d.fillOrigin == 1) {
+                dst.x = x + w - dst.w;
+                src.x = tw - src.w;
+            }
+        } else {
+            dst.h = h * f;
+            src.h = std::max(1, int(std::lround(th * f)));
+            if (d.fillOrigin == 0) {  // from the bottom
+                dst.y = y + h - dst.h;
+                src.y = th - src.h;
+            }
+        }
+        SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+        return;
+    }
+    if (!sliced || d.sprite.empty()) {
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(m_Renderer, tex, nullptr, &dst);
+        return;
+    }
+    // Nine pieces: corners keep their size, edges stretch one way, the middle both.
+    float toTex = natural.x > 0 ? float(tw) / natural.x : 1.f;
+    float sL = d.borderLeft / canvasScale * toTex, sR = d.borderRight / canvasScale * toTex;
+    float sT = d.borderTop / canvasScale * toTex, sB = d.borderBottom / canvasScale * toTex;
+    float dL = d.borderLeft, dR = d.borderRight, dT = d.borderTop, dB = d.borderBottom;
+    if (dL + dR > w && dL + dR > 0) {
+        float k = w / (dL + dR);
+        dL *= k;
+        dR *= k;
+    }
+    if (dT + dB > h && dT + dB > 0) {
+        float k = h / (dT + dB);
+        dT *= k;
+        dB *= k;
+    }
+    const float sx[4] = {0, sL, float(tw) - sR, float(tw)};
+    const float sy[4] = {0, sT, float(th) - sB, float(th)};
+    const float dx[4] = {x, x + dL, x + w - dR, x + w};
+    const float dy[4] = {y, y + dT, y + h - dB, y + h};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            SDL_Rect src{int(sx[c]), int(sy[r]), int(std::lround(sx[c + 1] - sx[c])), int(std::lround(sy[r + 1] - sy[r]))};
+            SDL_FRect dst{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+        }
+}
+
+void SdlDrawer::EvictOld() {
+    for (auto it = m_Pictures.begin(); it != m_Pictures.end();) {
+        if (m_Frame - it->second.lastUsed > kPictureKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_Pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_Texts.begin(); it != m_Texts.end();) {
+        if (m_Frame - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_Texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
+    ++m_Frame;
+    m_ScreenH = Screen::height;
+    Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(m_Renderer);
+    for (const DrawItem& d : items) {
+        switch (d.kind) {
+            case DrawKind::Sprite:
+            case DrawKind::Particle:
+            case DrawKind::Text: {
+                if (!d.camera) break;
+                Vector3 s = d.camera->WorldToScreenPoint(d.position);
+                float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+                Vector2 at{s.x, float(m_ScreenH) - s.y};
+                if (d.kind == DrawKind::Text)
+                    DrawWorldText(d, ppu, at);
+                else
+                    DrawSprite(d, ppu, at);
+                break;
+            }
+            case DrawKind::Line:
+                if (d.camera) DrawLine(d);
+                break;
+            case DrawKind::UIImage: DrawUIImage(d); break;
+            case DrawKind::UIText: DrawUIText(d); break;
+        }
+    }
+    if (m_Frame % 60 == 0) EvictOld();
+}
