@@ -1,5 +1,11 @@
 #include "scenes/GameManager.h"
 
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+#include "progress/GlobalConfig.h"
+#include "progress/KeyString.h"
+#include "progress/PlayerInfo.h"
+
 GameManager* GameManager::s_Instance = nullptr;
 
 GameManager* GameManager::Instance() {
@@ -9,9 +15,22 @@ GameManager* GameManager::Instance() {
 
 bool GameManager::HasInstance() { return s_Instance != nullptr; }
 
+GameManager::GameManager()
+    : m_LifeRefillCounter(std::make_unique<TimeRefillUnit>(900, GlobalConfig::MAX_LIFE, GlobalConfig::MAX_LIFE,
+                                                           KeyString::KEY_LIFE_REFILL)) {}
+
+GameManager::~GameManager() = default;
+
 void GameManager::Awake() {
     if (!s_Instance) s_Instance = this;
+    // Lives first: the time spent away is credited before anything else asks.
+    m_LifeRefillCounter->Load();
+    m_PlayerInfo = gameObject()->GetComponent<PlayerInfo>();
+    if (!m_PlayerInfo) m_PlayerInfo = gameObject()->AddComponent<PlayerInfo>();
+    OpenMapsArchive(mapsArchivePath.empty() ? DataDir::MapsArchivePath() : mapsArchivePath);
 }
+
+void GameManager::Update() { m_LifeRefillCounter->Update(); }
 
 void GameManager::OnDestroy() {
     if (s_Instance == this) s_Instance = nullptr;
@@ -21,3 +40,22 @@ std::optional<std::string> GameManager::GetMap(const std::string& level) const {
     if (!bundle) return std::nullopt;
     return bundle->Read(level);
 }
+
+bool GameManager::OpenMapsArchive(const std::string& path) {
+    std::string error;
+    bundle = AssetArchive::Open(path, &error);
+    if (bundle) return true;
+    Log::Error("Failed to load AssetBundle!");
+    if (!error.empty()) Log::Error(error);
+    return false;
+}
+
+std::string GameManager::GetTimeToNextAddLife() const {
+    return m_LifeRefillCounter->GetTimeToNextAdd(3, "FULL").value_or("");
+}
+
+void GameManager::ConsumeLife() { m_LifeRefillCounter->Consume(); }
+
+bool GameManager::AddLife() { return m_LifeRefillCounter->Add(1); }
+
+int GameManager::GetCurrentLife() const { return m_LifeRefillCounter->GetCurrentValue(); }

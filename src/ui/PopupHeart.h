@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/GameObject.h"
+
+class SkeletonAnimation;
+
+// The popup that celebrates a granted life: the heart idles until tapped, then
+// plays its end animation and the popup closes 1.5 s later. In automatic play
+// it taps itself.
+class PopupHeart : public Component {
+public:
+    SkeletonAnimation* m_Anim = nullptr;
+    bool clicked = false;
+
+    void OnEnable() override;
+    void OnClick();
+
+private:
+    Co coClose();
+};

@@ -1,0 +1,56 @@
+#include "ui/UIHooks.h"
+
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "ui/UIManager.h"
+
+UIHooks& UIHooks::Get() {
+    static UIHooks hooks;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Engine::AddResetHook([] { hooks = UIHooks{}; });
+    }
+    return hooks;
+}
+
+void UIHooks::PlayLevel() const {
+    if (playLevel) playLevel();
+}
+
+bool UIHooks::CanShowPause() const { return canShowPause ? canShowPause() : false; }
+
+void UIHooks::AddLifeWithAds(bool isTopBar) const {
+    if (addLifeWithAds) addLifeWithAds(isTopBar);
+}
+
+void UIHooks::SetHomeType(int type) const {
+    if (setHomeType) setHomeType(type);
+}
+
+int UIHooks::GetHomeType() const { return getHomeType ? getHomeType() : 0; }
+
+void UIHooks::OnHome(bool isWin, bool showLevelInfo) const {
+    if (onHome) onHome(isWin, showLevelInfo);
+}
+
+void UIHooks::LoadScene(const std::string& scene) const {
+    if (loadScene)
+        loadScene(scene);
+    else
+        Log::Warning("No scene loader: the scene \"" + scene + "\" is not loaded");
+}
+
+std::string UIHooks::PrivacyPolicyLink() const {
+    return privacyPolicyLink ? privacyPolicyLink() : UIManager::kDefaultPrivacyPolicyLink;
+}
+
+bool UIHooks::CloseCrossPromotion() const { return closeCrossPromotion ? closeCrossPromotion() : false; }
+
+void UIHooks::OpenURL(const std::string& url) const {
+    if (openURL)
+        openURL(url);
+    else
+        Device::OpenURL(url);
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// What the popup framework and its buttons ask of the rest of the game (the
+// play scene, the board, the remote settings, scene loading). Those parts fill
+// these in when they are created and clear them when they go; an empty hook
+// does the safe thing noted next to it. Engine::Reset empties them all.
+struct UIHooks {
+    // ButtonStart: start the chosen level (play scene). Empty: nothing.
+    std::function<void()> playLevel;
+    // Whether the pause popup may open: only while the board takes normal
+    // input. Empty: false (no level is being played).
+    std::function<bool()> canShowPause;
+    // ButtonAddLife: the free-life offer; true = asked from the top bar. Empty: nothing.
+    std::function<void(bool)> addLifeWithAds;
+    // The play scene's home type (0 = home, 1 = retry) for the lose-life popup.
+    std::function<void(int)> setHomeType;  // empty: nothing
+    std::function<int()> getHomeType;      // empty: 0
+    // ButtonHomeConfirm: leave the level (isWin, showLevelInfo). Empty: nothing.
+    std::function<void(bool, bool)> onHome;
+    // Loads a scene by name ("LevelEditor"). Empty: a log line and nothing else.
+    std::function<void(const std::string&)> loadScene;
+    // The privacy-policy address from the remote settings. Empty: the built-in address.
+    std::function<std::string()> privacyPolicyLink;
+    // Back key on the main menu: closes the cross-promotion panel when it is
+    // showing and says so. Empty: false (no panel).
+    std::function<bool()> closeCrossPromotion;
+    // Opens an address in the browser or the store. Empty: Device::OpenURL.
+    std::function<void(const std::string&)> openURL;
+
+    static UIHooks& Get();
+
+    // The calls, with the safe defaults.
+    void PlayLevel() const;
+    bool CanShowPause() const;
+    void AddLifeWithAds(bool isTopBar) const;
+    void SetHomeType(int type) const;
+    int GetHomeType() const;
+    void OnHome(bool isWin, bool showLevelInfo) const;
+    void LoadScene(const std::string& scene) const;
+    std::string PrivacyPolicyLink() const;
+    bool CloseCrossPromotion() const;
+    void OpenURL(const std::string& url) const;
+};
