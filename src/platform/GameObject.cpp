@@ -13,10 +13,17 @@ struct SceneState {
     std::unordered_set<const GameObject*> live;
     std::vector<GameObject*> pendingDestroy;
     uint64_t nextCreation = 1;
+    std::vector<std::pair<int, GameObject::Listener>> listeners;
+    int nextListener = 1;
 };
 SceneState& Scene() {
     static SceneState s;
     return s;
+}
+void Notify(GameObject* object, GameObject::Event event) {
+    auto& list = Scene().listeners;
+    // By index: a listener may add another one.
+    for (size_t i = 0; i < list.size(); ++i) list[i].second(object, event);
 }
 }  // namespace
 
@@ -123,6 +130,7 @@ GameObject::~GameObject() {
     SceneState& s = Scene();
     for (auto& c : m_Components) c->OnDestroy();
     Sequences::StopOwnedBy(this);
+    Notify(this, Event::Destroyed);
     m_Children.clear();
     m_Components.clear();
     s.live.erase(this);
@@ -161,7 +169,10 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && m_ActiveSelf;
     if (now == m_ActiveInHierarchy) return;
     m_ActiveInHierarchy = now;
-    if (!now) Sequences::StopOwnedBy(this);
+    if (!now) {
+        Sequences::StopOwnedBy(this);
+        Notify(this, Event::Deactivated);
+    }
     // Components may reparent or deactivate things in their hooks: iterate by index.
     for (size_t i = 0; i < m_Components.size(); ++i) {
         Component* c = m_Components[i].get();
@@ -250,6 +261,16 @@ void GameObject::FlushDestroyed() {
 }
 
 const std::vector<std::unique_ptr<GameObject>>& GameObject::Roots() { return Scene().roots; }
+
+int GameObject::AddObjectListener(Listener listener) {
+    int id = Scene().nextListener++;
+    Scene().listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void GameObject::RemoveObjectListener(int id) {
+    std::erase_if(Scene().listeners, [id](auto& l) { return l.first == id; });
+}
 
 void GameObject::DestroyAll() {
     SceneState& s = Scene();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -130,6 +131,15 @@ public:
     // Searches the whole scene.
     static GameObject* FindByName(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);
+    // Engine parts that keep their own records about objects (tweens, pools)
+    // hear here when an object leaves the active hierarchy and when it is
+    // destroyed. Listeners run inside SetActive / the destruction and must not
+    // touch the object's components; the id is for RemoveObjectListener.
+    enum class Event { Deactivated, Destroyed };
+    using Listener = std::function<void(GameObject*, Event)>;
+    static int AddObjectListener(Listener listener);
+    static void RemoveObjectListener(int id);
+
     template <class T>
     static T* FindObjectOfType() {
         for (auto& r : Roots())

@@ -1,5 +1,7 @@
 #include "platform/Sequence.h"
 
+#include <unordered_map>
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -10,9 +12,28 @@ std::vector<std::shared_ptr<SequenceState>>& Running() {
     return list;
 }
 
+// The sequences of each owner, in start order, so that deactivating an object
+// (which happens to every pooled piece put away) looks only at its own
+// sequences instead of every running one.
+using OwnerIndex = std::unordered_map<const GameObject*, std::vector<std::shared_ptr<SequenceState>>>;
+OwnerIndex& ByOwner() {
+    static OwnerIndex index;
+    return index;
+}
+
+void Unlist(SequenceState& s) {
+    if (!s.owner) return;
+    auto& index = ByOwner();
+    auto it = index.find(s.owner);
+    if (it == index.end()) return;  // already taken out by StopOwnedBy
+    std::erase_if(it->second, [&s](const auto& p) { return p.get() == &s; });
+    if (it->second.empty()) index.erase(it);
+}
+
 void Finish(SequenceState& s) {
     s.finished = true;
     s.condition = nullptr;
+    Unlist(s);
     s.top.Reset();
 }
 
@@ -69,6 +90,7 @@ Coroutine Sequences::Start(Co co, GameObject* owner, std::string name, const Com
     s->top.handle().promise().state = s.get();
     s->current = s->top.handle();
     Running().push_back(s);
+    if (owner) ByOwner()[owner].push_back(s);
     Resume(s);
     return Coroutine(s);
 }
@@ -89,7 +111,18 @@ void StopWhere(Pred pred) {
 }  // namespace
 
 void Sequences::StopOwnedBy(const GameObject* owner) {
-    StopWhere([owner](const SequenceState& s) { return s.owner == owner; });
+    auto& index = ByOwner();
+    auto it = index.find(owner);
+    if (it == index.end()) return;
+    // Taken out first: ending a sequence runs destructors that may start or
+    // stop others. Every sequence of this owner is in the list until it ends.
+    std::vector<std::shared_ptr<SequenceState>> mine = std::move(it->second);
+    index.erase(it);
+    for (auto& s : mine) {
+        if (s->finished) continue;
+        s->stopped = true;
+        if (!s->running) Finish(*s);
+    }
 }
 
 void Sequences::StopOwnedByComponent(const Component* component) {
@@ -99,6 +132,13 @@ void Sequences::StopOwnedByComponent(const Component* component) {
 void Sequences::StopAll() {
     StopWhere([](const SequenceState&) { return true; });
     Prune();
+    // Only a sequence that was running when stopped can still be listed; it
+    // unlists itself when it ends.
+    auto& index = ByOwner();
+    for (auto it = index.begin(); it != index.end();) {
+        std::erase_if(it->second, [](const auto& p) { return p->finished; });
+        it = it->second.empty() ? index.erase(it) : std::next(it);
+    }
 }
 
 void Sequences::RunUpdatePhase() {
