@@ -1,0 +1,399 @@
+#pragma once
+// The board: the single controller of play. It owns the 9 x 9 grid of cells,
+// the pieces standing on them (lent by the pools), the task waiters that
+// sequence a turn's animations, and the level-wide state of the current play.
+//
+// Cells are indexed [x][y]: x the column from the left, y the row from the
+// bottom; pieces fall toward y = 0. The board object sits at the world origin
+// and the camera moves to frame each level.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/RoutineWaiter.h"
+#include "level/MapInfo.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+class BoardObject;
+class TileObject;
+class CameraScaler;
+class SkeletonAnimation;
+class UIStarBar;
+class UIText;
+
+// The logical cell. x is the column from the left, y the row from the bottom.
+class Tile {
+public:
+    Tile(int x, int y) : X(x), Y(y) {}
+    int X = 0, Y = 0;
+    bool IsBlock = false;     // holds a piece fixed to it: gives nothing to gravity, lets nothing pass
+    bool IsNeedFill = true;   // empty and waiting for a piece
+    bool IsEnable = true;     // part of the board's shape; a hole otherwise
+    BoardObject* boardObject = nullptr;  // the piece standing here (not owned)
+    TileObject* tileObject = nullptr;    // the cell's visual
+    Vector2 Position;                    // world position of the cell centre
+};
+
+// Which pool a record's piece comes from and whether it blocks its cell.
+struct PieceKind {
+    const char* pool = nullptr;  // nullptr: the record makes no piece
+    bool isBlock = false;
+};
+
+class Board : public Component {
+public:
+    // The one board; asking before it exists makes and registers an empty one.
+    static Board* Instance();
+    static bool HasInstance();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Grid --------------------------------------------------------------
+    std::vector<std::vector<Tile>> board;  // board[x][y]
+    Tile& At(int x, int y) { return board[size_t(x)][size_t(y)]; }
+    const Tile& At(int x, int y) const { return board[size_t(x)][size_t(y)]; }
+    // Inside the grid (which must have been created for this to mean anything).
+    bool InGrid(int x, int y) const {
+        return x >= 0 && y >= 0 && x < int(board.size()) && y < int(board.empty() ? 0 : board[0].size());
+    }
+
+    // Scene settings ----------------------------------------------------
+    int m_BoardWidth = 9, m_BoardHeight = 9;
+    float m_TileSize = 1.0f;        // cell pitch in world units
+    float m_FallSpeed = 14.0f;      // units of height per second of a fall
+    float m_CombineSpeed = 0.12f;   // seconds of the gather movement of combining specials
+    float m_Bouncing = 0.08f, m_BouncingTime = 0.18f;
+    int m_RefillRange = 1;          // extra rows above the board that refills start from
+    // Makes one cell visual (an object carrying a TileObject). Empty: the
+    // built-in cell visual (TileObject::MakeTemplate).
+    std::function<GameObject*()> m_TileTemplate;
+    // Booster buttons, the booster hint panel and its text, fly targets.
+    GameObject* m_ButtonBoost = nullptr;
+    GameObject* m_ButtonPreboost = nullptr;
+    GameObject* m_PanelBooster = nullptr;
+    UIText* m_BoosterDesc = nullptr;
+    GameObject* m_BoostTarget = nullptr;
+    GameObject* m_PreboostTarget = nullptr;
+    GameObject* m_CollectBoost = nullptr;
+    // Pointing hands of the tutorial and of the swap booster.
+    GameObject* m_Hand1 = nullptr;
+    GameObject* m_Hand2 = nullptr;
+    GameObject* m_TimeUp = nullptr;        // banner when a count-down candy runs out
+    GameObject* m_PopupWarning = nullptr;  // few-moves-left warning
+
+    // Waiters -----------------------------------------------------------
+    RoutineWaiter m_MainRW{"main"}, m_CreateSpecialRW{"createspecial"}, m_DestroySpecialRW{"destroyspecial"},
+        m_EndMoveRW{"endmove"}, m_MatchRW{"match"}, m_NoMoveRW{"nomove"}, m_BoostAnimRW{"boostanim"},
+        m_FlyerRW{"flyer"};
+
+    // Level state -------------------------------------------------------
+    // The spawn list and its percentages: the definition's own lists while a
+    // level is played (clearing them empties the definition too), else the
+    // board's own (m_DefaultSpawn, m_DefaultPercent).
+    std::vector<MapObject>* m_ListSpawn = &m_DefaultSpawn;
+    std::vector<int32_t>* m_ListSpawnPercent = &m_DefaultPercent;
+    int m_Moves = 0;
+    std::vector<OBJECT_COLOR> m_ListSpawnCandyColor;  // colours of the CANDY spawn entries, in order
+    std::vector<Tile*> m_TileMatches;
+    std::vector<Tile*> m_NoMoveMatches;
+    std::vector<Tile*> m_ListGhostSwap;
+    std::vector<Tile*> listDropToBot;
+    bool m_DestroySnowThisMove = false, m_SnowLan = false;
+    bool init = false;
+    bool m_IsBoostSelecting = false;
+    BOOSTER_TYPE m_BoostSelecting = BOOSTER_TYPE::NONE;
+    CameraScaler* m_CameraScaler = nullptr;
+    int m_Score = 0;
+    bool isCardMode = false, isDTBMode = false, isBalloonColorMode = false, isMusroomColorMode = false,
+         isPortalMode = false, isOctopusMode = false;
+    float canMoveTime = 0, makeFunTime = 0, makeFunTimeMax = 5;
+    bool m_IsSetupBoost = false;
+    bool m_DoTutorial = false;
+    bool m_CooldownBoom = false;
+    SkeletonAnimation* m_VHBombCombine = nullptr;
+    SkeletonAnimation* m_BombCombine = nullptr;
+    Tile* t1Swap = nullptr;
+    Tile* t2Swap = nullptr;
+    std::vector<BoardObject*> specialBoom;
+
+    // The definition being played and its level number. The level start
+    // sets both (the number from the player's progress) before PlayLevel.
+    std::shared_ptr<MapInfo> m_CurrentMap;
+    int m_CurrentLevel = 1;
+    // The board's own spawn list (filled with the four default candies for a
+    // level that has none) and percentages (equal shares for those four).
+    std::vector<MapObject> m_DefaultSpawn;
+    std::vector<int32_t> m_DefaultPercent;
+
+    // Set-up ------------------------------------------------------------
+    // Once per board: grid and cell visuals, then the board hides until a
+    // level starts. Runs when the board object starts (unless a level was
+    // already started, which creates them itself).
+    void Init();
+    void InitBoard();
+    void CreateTileMap();
+    // Builds the current definition (m_CurrentMap, level m_CurrentLevel) on
+    // the board; the board object must be shown.
+    void PlayLevel();
+    // The same for a given level and definition.
+    void PlayLevel(int level, std::shared_ptr<MapInfo> map);
+    void ReadMap();
+    // The piece factory: takes the record's piece from its pool and stands it
+    // on the cell (the refill cell when `isRefill`, letting it fall in from
+    // above). nullptr for a record that makes no piece.
+    BoardObject* CreateBoardObject(const MapObject& mapObject, bool isRefill, int refillX, int refillY, bool isReadMap);
+    // Clears the board after a play: pieces back to their pools, every cell
+    // enabled, empty and waiting for a fill, waiters and modes reset.
+    void ResetMap();
+
+    // The factory table.
+    static PieceKind PieceKindOf(const MapObject& mapObject);
+    // Moves before and after the remote reduction (levels above 50 without a
+    // colour-changing spawn entry lose `reductionPercent` of their moves,
+    // rounded toward zero).
+    static int ReducedMoves(int moves, int level, bool hasChangeColorSpawn, int reductionPercent);
+    // The camera offset that centres the enabled area (cells with IsEnable).
+    Vector2 EnabledAreaOffset() const;
+
+    // A colour drawn uniformly from m_ListSpawnCandyColor (a colour listed
+    // twice is twice as likely). With no plain candy in the spawn list, one of
+    // the four default colours.
+    OBJECT_COLOR GetRandomCandyCorlor() const;
+
+    // The group-marking pass (Match.cpp): marks every group with the special
+    // it would make, and restarts the idle timers.
+    void UpdateCandyIcon();
+    // Shows the pre-boost button for a booster type (NONE: the empty button).
+    // Without a button in the scene there is nothing to show.
+    void SetupPreboostButton(BOOSTER_TYPE type);
+    // The level screen's star bar (the goals panel's), or nullptr when the
+    // scene has none.
+    UIStarBar* StarBar() const;
+
+    // Coordinates -------------------------------------------------------
+    Vector2 GetTilePos(int x, int y) const;
+    Vector2 GetPositionOnBoard(int x, int y) const { return GetTilePos(x, y); }
+    Vector2 GetPositionByTile(const Tile& tile) const { return tile.Position; }
+    // The enabled cell under a world point, refusing blocked cells.
+    Tile* GetTileByPosition(Vector2 p);
+    // The same, blocked cells included.
+    Tile* GetTileByPositionWithBlock(Vector2 p);
+
+    // Task reports from pieces and effects -------------------------------
+    void TaskComplete() { m_MainRW.OnTaskComplete(); }
+    void TaskCompleteCreateSpecial() { m_CreateSpecialRW.OnTaskComplete(); }
+    void TaskCompleteEndMove() { m_EndMoveRW.OnTaskComplete(); }
+    void AddTaskEndMove() { m_EndMoveRW.AddTask(); }
+    void ScrambleTaskComplete() { m_NoMoveRW.OnTaskComplete(); }
+    void FlyerTaskComplete() { m_FlyerRW.OnTaskComplete(); }
+
+    // Groups, gravity and reshuffle ----------------------------------------
+    // (Match.cpp, Gravity.cpp, Reshuffle.cpp. The marking pass
+    // UpdateCandyIcon() declared above is the one in Match.cpp.)
+    //
+    // Group searches: flood fills over shared cell edges, each cell looking at
+    // its neighbours right, left, up, down and following a joining neighbour
+    // at once (depth first). The caller clears the target list and puts the
+    // start cell in it; the search appends the rest in discovery order.
+    // Colour groups (matchable kinds of one colour) into m_TileMatches / m_NoMoveMatches.
+    void FindTileMatches(Tile& tile);
+    void CheckMove(Tile& tile);
+    // Touching special candies of any colour and type, into m_TileMatches.
+    void FindSpecialCandyMatches(Tile& tile);
+    // Cards of one face value, into m_TileMatches / m_NoMoveMatches.
+    void FindCardMatches(Tile& tile);
+    void CheckMoveCard(Tile& tile);
+    // The kinds that form colour groups: plain, colour-changing and count-down candies.
+    static bool IsTileCanMatch(OBJECT_ID id);
+    // What tapping a colour group of `n` cells leaves on the tapped cell: NONE
+    // for 1 to 4 (1 is no move at all), the tapped piece's line mark for 5-6
+    // (`lineMark`, VERTICAL or HORIZONTAL), BOMB for 7-9, RAINBOW from 10.
+    static OBJECT_SPECIAL_TYPE SpecialForGroupSize(int n, OBJECT_SPECIAL_TYPE lineMark);
+    // A cell holds a piece when a piece stands on it that is still on the board (has its record).
+    static bool HoldsPiece(const Tile& tile);
+    // The cell's layers (NONE for a cell without its visual).
+    static OBJECT_UPPER_TYPE UpperOf(const Tile& tile);
+    static OBJECT_BOTTOM_TYPE BottomOf(const Tile& tile);
+
+    // Gravity: every piece that can fall moves straight down into the lowest
+    // empty cell below it (passing holes, stopped by blockers, baskets and
+    // occupied cells), one "main" task per fall; then the portals.
+    void FallEntities();
+    void FallEntity(Tile& tile);
+    // Pieces standing on portal entries drop out of their exits, and the
+    // columns on both sides settle again, until no portal can pass anything.
+    void FallPortal();
+    // Fills the empty cells open to the top: first the goal pieces the level
+    // is short of (cards, drop-to-bottom pieces, coloured balloons and
+    // mushrooms, octopuses), else ordinary spawns with the neighbour bias.
+    void RefillEntities();
+    BoardObject* GetRefillObject(int x, int y);
+    // The spawn-list index for a roll r in 0..99. Always an index of the spawn
+    // list (0 when it is empty); without percentages every entry gets an equal share.
+    int GetNumFromProbability(int r) const;
+    int FindObjectCountOnBoard(OBJECT_ID id) const;
+    int FindUpperCountOnBoard(OBJECT_UPPER_TYPE upper) const;
+    int FindDTBValueWithColor(OBJECT_COLOR color) const;
+    // A spawn colour other than `except` (repeats kept); `except` itself when
+    // the level spawns no other colour.
+    OBJECT_COLOR GetRandomCandyChangeCorlor(OBJECT_COLOR except) const;
+
+    // No-move check and reshuffle. CheckNoMove is a timed sequence (start it
+    // with StartCoroutine) holding one "nomove" task until the check and any
+    // reshuffle animation are done; it writes "NO MOVE! REORDER" and
+    // reshuffles a board without a move.
+    Co CheckNoMove();
+    // True when any special candy is on the board or some card or matchable
+    // candy has a neighbour it groups with.
+    bool HasMove();
+    // One reshuffle attempt: a pair of one colour side by side, the other
+    // candies shuffled, each sent to its new cell; no group afterwards (or no
+    // colour with two candies at all) loses the level.
+    void Scramble();
+    // The largest colour group of two or more (the first found of equal
+    // ones), or an empty list.
+    std::vector<Tile*> FindTileSuggest();
+    // The two cells exchange their pieces and blocking flags; the pieces'
+    // records take their new cells. Nothing is animated.
+    void SwapBO(Tile& t1, Tile& t2);
+    // Shuffles a list in place.
+    void Shuffle(std::vector<Tile*>& list);
+    // The loss flow (the play scene's result screen, shown with false). Empty:
+    // a log line says the level is lost.
+    std::function<void(bool)> m_ShowResult;
+    void ShowResult(bool isWin);
+
+private:
+    // Portal passages of the current settling (piece, entry cell): a piece
+    // passes each portal at most once per settling, so that portals feeding
+    // each other cannot pass a piece round for ever.
+    std::vector<std::pair<const BoardObject*, const Tile*>> m_PortalPassages;
+    int m_PortalDepth = 0;
+    enum class JoinRule { Colour, Special, Card };
+    void FloodFill(Tile& from, std::vector<Tile*>& list, JoinRule rule);
+
+public:
+    // end of groups, gravity and reshuffle ----------------------------------
+
+    // Turn control, the resolve cycle and destruction ----------------------
+    // (Turn.cpp, Resolve.cpp, Destroy.cpp.)
+    //
+    // Input: every frame the board looks for a fresh press. Normal play takes
+    // it when no cycle holds the turn lock ("match"), only the in-game panel
+    // is open, normal input is open (m_IsSetupBoost) and a level is in play;
+    // a tutorial step takes only the cell it points at. The idle timers run
+    // only while normal play could take a tap.
+    void Update() override;
+    // A tap at the pointer: a playable piece (candy, special, card) starts the
+    // resolve cycle; a blocker wobbles and sounds its refusal; an empty cell,
+    // a hole, a basket or a point off the board does nothing.
+    void Pop();
+    // The idle animation: each bubble squashes with a chance of one in six.
+    void FunMyBoard();
+    // Ends as soon as the waiter is complete: checks at once, then at the end
+    // of every frame.
+    Co WaitForAllFinish(RoutineWaiter& waiter);
+    // Hides the animation's pictures for the rest of the frame (a restarted
+    // animation then never shows its old pose).
+    Co AvoidGlitch(SkeletonAnimation* skeleton);
+    // Destroys the object after `delay` seconds unless it is gone by then.
+    Co DestroyGO(GameObject* object, float delay);
+    // Normal play could take a tap now (the conditions above).
+    bool IsNormalInputOpen() const;
+    // Popups open on the current interface canvas; -1 without one.
+    static int OpenPopupCount();
+
+    // The resolve cycle of a tap on `tile` (started by Pop): the move, the
+    // settling, the end-of-move actions, the outcome and the no-move check,
+    // holding the turn lock from its first step to its last.
+    Co CheckMatchAndFill(Tile& tile);
+    // The win sequence: every five moves left (and the rest) become a star
+    // flight worth 50000 points, then the level ends as won. Holds one
+    // "main" task.
+    Co coShowBeforeWin();
+    void AddMove(int num);
+    // The few-moves-left warning (5 or 10): sound, then the warning picture
+    // for two seconds.
+    void ShowWarning(int num);
+
+    // The level's end as the board sees it. BeginPlay marks a level as in
+    // play (the level start calls it after reading the level) and routes
+    // ShowResult to EndLevel unless the play scene routes it itself; a play
+    // scene that does should still call EndLevel for the board's side.
+    enum class LevelOutcome { Playing, Won, Lost };
+    bool m_Playing = false;
+    LevelOutcome m_Outcome = LevelOutcome::Playing;
+    // The last warning shown (5 or 10; 0 none); whoever reads it may clear it.
+    int m_LastWarning = 0;
+    void BeginPlay();
+    // Once per play: the outcome is recorded, m_Playing cleared, then
+    // m_OnLevelEnd hears it (the result screens). Later reports are ignored,
+    // and so is a loss reported while the win sequence runs.
+    void EndLevel(bool isWin);
+    std::function<void(bool)> m_OnLevelEnd;
+
+    // What the board asks of the tutorial while a step is shown (the tutorial
+    // controller implements it and sets m_Tutorial).
+    class TutorialControl {
+    public:
+        virtual ~TutorialControl() = default;
+        virtual bool IsCorrect(int x, int y) = 0;
+        virtual void HideTutorial() = 0;
+        virtual int GetCurrentI() const = 0;
+        virtual void ShowTut(int id, float delay) = 0;
+        virtual void ResetBoosterTutorial() = 0;
+        // The special made during the step that teaches specials.
+        virtual void FollowSpecial(BoardObject*) {}
+    };
+    TutorialControl* m_Tutorial = nullptr;
+    // The booster cycle: used instead of a tap while a booster is armed.
+    std::function<void(BOOSTER_TYPE)> m_UseBoost;
+
+    // One hit on the cell's piece (nothing without one). Pieces that never
+    // lose hit points only lose the cell's layer and react; any other piece
+    // takes one point of damage, and the cell empties when that was its last.
+    void DestroyTile(Tile& tile);
+    // The hit of a blast: at most once per piece per blast; a special fires instead.
+    void DestroyBoardObject(Tile& tile);
+    // Removes the cell's bubble or basket: it flies to its goal or breaks.
+    void UpperCheck(Tile& tile);
+    // Hits the blockers next to the group in m_TileMatches (once each).
+    Co NearbyCheck();
+    static bool IsTakeDamageByNearby(const BoardObject* bo, OBJECT_COLOR rootColor);
+    // One cell of a small group breaks (one "createspecial" task).
+    Co coDestroyTile(Tile& tile);
+    // The group in m_TileMatches gathers on `target` and becomes a special there.
+    Co CreateSpecial(OBJECT_SPECIAL_TYPE specialType, Tile& target);
+    // The special on `tile` fires (its m_DestroyCalled already set).
+    Co DestroySpecial(Tile& tile);
+    // The touching specials in m_TileMatches combine on `target`.
+    Co CombineSpecial(Tile& target);
+    // The card group in m_TileMatches, of value `hp` (1 or 2), merges on `target`.
+    Co CombineCard(Tile& target, int hp);
+    // The count-down candy on (x, y) goes off and marks the move.
+    void CandyCooldownBoom(int x, int y);
+
+private:
+    Co WaitAllStages();
+    Co WaitForOwnTask(RoutineWaiter& waiter);
+    Co coHideWarning();
+    void LaunchStar();
+    void UseBoostAtPointer(BOOSTER_TYPE type);
+    void ReplaceColourBalloon(Tile& tile, OBJECT_COLOR colour);
+    bool m_WinStarted = false;
+    Coroutine m_CoWarning;
+
+public:
+    // end of turn control, the resolve cycle and destruction ----------------
+
+private:
+    Tile* HitTest(Vector2 p, bool acceptBlocked);
+    // Goals panel and star bar for the level being read.
+    void SetupGoalsPanel(int level);
+    int GoalQuantity(OBJECT_ID id) const;
+    static Board* s_Instance;
+};
