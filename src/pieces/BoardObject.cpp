@@ -1,0 +1,408 @@
+#include "pieces/BoardObject.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/Board.h"
+#include "board/TileObject.h"
+#include "pieces/PieceArt.h"
+#include "play/OrderCollect.h"
+#include "play/UIOrder.h"
+#include "play/UIOrderItem.h"
+#include "platform/Pool.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
+#include "progress/GlobalConfig.h"
+#include "ui/SoundManager.h"
+
+namespace {
+constexpr float kSameColumn = 1e-4f;
+
+// One leg of a fall: from the current position to `to` at m_FallSpeed units
+// of height per second, one step a frame.
+struct Leg {
+    Vector2 from, to;
+    float speed;
+};
+Leg MakeLeg(Vector2 from, Vector2 to, float fallSpeed) {
+    const float dy = std::fabs(to.y - from.y);
+    // A leg of zero height completes at once.
+    const float speed = dy > 0 ? fallSpeed / dy : INFINITY;
+    return {from, to, speed};
+}
+}  // namespace
+
+// ------------------------------------------------------------------ helpers
+
+Vector2 BoardObject::Position2D() const { return transform().position().xy(); }
+
+void BoardObject::PlaceAt(Vector2 p) {
+    const float z = transform().position().z;
+    transform().SetPosition(Vector3{p.x, p.y, z});
+}
+
+// ------------------------------------------------------------------ virtual slots
+
+void BoardObject::Init() {
+    if (!m_Sprite) m_Sprite = gameObject()->GetComponent<SpriteRenderer>();
+}
+
+void BoardObject::Scramble(Vector2 pos) {
+    PieceArt::SetLayer(m_Sprite, "Effect");
+    StartCoroutine(coScramblel(pos), "coScramblel");
+}
+
+Co BoardObject::coScramblel(Vector2 pos) {
+    co_await NextFrame();
+    co_await coMoveTo(pos);
+    ScrambleComplete();
+}
+
+void BoardObject::ScrambleComplete() {
+    PieceArt::SetLayer(m_Sprite, "Default");
+    Board::Instance()->ScrambleTaskComplete();
+}
+
+void BoardObject::CreateSpecial(Vector2 pos, int numTile) {
+    (void)pos;
+    PieceArt::SetOrder(m_Sprite, 30 - numTile);
+    CheckUpper();
+}
+
+void BoardObject::RainbowAnim() {
+    // Repeats until the piece's tweens are cancelled (it goes back to its pool).
+    PieceArt::Wobble(gameObject(), 15.f, 0.03f, [this] { RainbowAnim(); });
+}
+
+void BoardObject::NotMatchAnim() { PieceArt::Wobble(gameObject(), 15.f, 0.03f); }
+
+void BoardObject::ActionEndMove() { Board::Instance()->TaskCompleteEndMove(); }
+
+// ------------------------------------------------------------------ damage
+
+bool BoardObject::IsCheckUpper() const {
+    if (!m_MapObject) return true;
+    switch (m_MapObject->m_ID) {
+        case OBJECT_ID::BALLOON:
+        case OBJECT_ID::BALLOON_COLOR:
+        case OBJECT_ID::WOOD_BOX:
+        case OBJECT_ID::WOOD_BOX_COLOR: return false;
+        default: return true;
+    }
+}
+
+void BoardObject::TakeDamage() {
+    if (!m_MapObject) return;
+    Board* b = Board::Instance();
+    TileObject* cell = b->InGrid(m_MapObject->m_X, m_MapObject->m_Y)
+                           ? b->At(m_MapObject->m_X, m_MapObject->m_Y).tileObject
+                           : nullptr;
+    // Balloons and wooden boxes keep the bubble over them: it only squeezes.
+    if (cell && cell->m_UpperType == OBJECT_UPPER_TYPE::BUBBLE && !IsCheckUpper())
+        cell->BubbleAnim(false);
+    else
+        CheckUpper();
+    --m_MapObject->m_HP;
+    LostHP();
+}
+
+void BoardObject::LaunchFlight(Vector3 from, UIOrderItem* item, const MapObject* goal, OBJECT_UPPER_TYPE upper,
+                               OBJECT_ID id) {
+    Board* b = Board::Instance();
+    GameObject* g = Pools::Spawn("OrderCollect", Vector3{from.x, from.y, 0}, b->gameObject());
+    OrderCollect* flight = g ? g->GetComponent<OrderCollect>() : nullptr;
+    if (!flight) return;
+    if (goal)
+        flight->Setup(*goal);
+    else
+        flight->SetupUpper(EnumValue(upper));
+    flight->Fly(item, EnumValue(id));
+}
+
+void BoardObject::CheckUpper() {
+    if (!m_MapObject) return;
+    Board* b = Board::Instance();
+    if (!b->InGrid(m_MapObject->m_X, m_MapObject->m_Y)) return;
+    TileObject* cell = b->At(m_MapObject->m_X, m_MapObject->m_Y).tileObject;
+    if (!cell) return;
+    const OBJECT_UPPER_TYPE upper = cell->m_UpperType;
+    if (upper != OBJECT_UPPER_TYPE::BUBBLE && upper != OBJECT_UPPER_TYPE::BASKET) return;
+
+    cell->SetupUpper(OBJECT_UPPER_TYPE::NONE);
+    UIOrder* order = UIOrder::Instance();
+    const int number = order->ReportOrderUpper(EnumValue(upper));
+    UIOrderItem* item = order->ItemAt(number);
+    const Vector3 at = transform().position();
+    if (number > 0 && upper == OBJECT_UPPER_TYPE::BASKET) {
+        LaunchFlight(at, item, nullptr, upper, OBJECT_ID::NONE);
+        return;
+    }
+    if (number > 0 && upper == OBJECT_UPPER_TYPE::BUBBLE) {
+        if (GlobalConfig::isCollect) {
+            LaunchFlight(at, item, nullptr, upper, OBJECT_ID::NONE);
+            return;
+        }
+        if (item) item->EatText();
+    }
+    const bool bubble = upper == OBJECT_UPPER_TYPE::BUBBLE;
+    Pools::Spawn(bubble ? "EffectBubble" : "EffectBasket", at, b->gameObject());
+    SoundManager::Instance()->PlaySoundFx(bubble ? SoundName::BubbleBreak : SoundName::BasketBreak);
+}
+
+// ------------------------------------------------------------------ leaving
+
+void BoardObject::Despawn(bool isEffect, bool isCollect, bool forceFalse) {
+    Board* b = Board::Instance();
+    b->m_Score += 80;
+    if (!m_MapObject) {
+        m_DestroyCalled = false;
+        return;
+    }
+    const OBJECT_ID id = m_MapObject->m_ID;
+    bool effect = isEffect;
+    bool collect = isCollect;
+    if (GlobalConfig::isCollect) {
+        if (id == OBJECT_ID::SPECIAL_CANDY) {
+            effect = isEffect || !forceFalse;
+            collect = isCollect && forceFalse;
+        }
+    } else {
+        switch (id) {
+            case OBJECT_ID::BALLOON:
+            case OBJECT_ID::WOOD_BOX:
+            case OBJECT_ID::IRON_BOX:
+            case OBJECT_ID::SNOW:
+                effect = true;
+                collect = false;
+                break;
+            case OBJECT_ID::SPECIAL_CANDY:
+                if (!forceFalse) {
+                    effect = true;
+                    collect = false;
+                }
+                break;
+            default: break;
+        }
+    }
+
+    const int kind = GoalKind();
+    UIOrder* order = UIOrder::Instance();
+    const int number = order->ReportOrder(*m_MapObject, kind);
+    UIOrderItem* item = order->ItemAt(number);
+    if (number > 0 && collect) {
+        LaunchFlight(transform().position(), item, item && item->m_MapObject ? &*item->m_MapObject : nullptr,
+                     OBJECT_UPPER_TYPE::NONE, id);
+    } else {
+        if (number > 0 && item) item->EatText();
+        if (effect) Effect();
+    }
+    m_DestroyCalled = false;
+    m_MapObject.reset();
+}
+
+BoardObject::BreakLook BoardObject::BreakLookOf(const MapObject& record, int kind) {
+    const std::string color(EnumName(record.m_Color));
+    switch (record.m_ID) {
+        case OBJECT_ID::CANDY: return {std::string(EnumName(record.m_ID)) + "_" + color, SoundName::CandyBreak};
+        case OBJECT_ID::SPECIAL_CANDY:
+            switch (record.m_SpecialType) {
+                case OBJECT_SPECIAL_TYPE::VERTICAL: return {"EffectV", SoundName::VH};
+                case OBJECT_SPECIAL_TYPE::HORIZONTAL: return {"EffectH", SoundName::VH};
+                case OBJECT_SPECIAL_TYPE::BOMB: return {"EffectBomb", SoundName::Bomb};
+                default: return {};  // a rainbow leaves quietly
+            }
+        case OBJECT_ID::BALLOON:
+            if (kind == 1) return {"EffectBalloonBreak", SoundName::BalloonBreak};
+            if (kind == 3) return {"EffectCandleBreak", SoundName::WoodBoxBreak};
+            return {"EffectBeerBox", SoundName::WoodBoxBreak};
+        case OBJECT_ID::BALLOON_COLOR: return {"", SoundName::BalloonBreak};
+        case OBJECT_ID::WOOD_BOX: return {"EffectWoodboxBreak", SoundName::WoodBoxBreak};
+        case OBJECT_ID::WOOD_BOX_COLOR: return {"EffectWoodboxBreak" + color, SoundName::WoodBoxBreak};
+        case OBJECT_ID::IRON_BOX: return {"EffectIronBoxBreak", SoundName::IronBoxBreak};
+        case OBJECT_ID::GHOST:
+        case OBJECT_ID::GHOST_MOVING: return {"EffectOwl", SoundName::GhostBreak};
+        case OBJECT_ID::SNOW: return {"EffectCloudBreak", SoundName::SnowBreak};
+        case OBJECT_ID::CANDY_CHANGE_COLOR:
+        case OBJECT_ID::CANDY_COOLDOWN:
+        case OBJECT_ID::MUSHROOM_COLOR: return {"CANDY_" + color, SoundName::CandyBreak};
+        case OBJECT_ID::OCTOPUS: return {"EffectBomb", SoundName::Bomb};
+        default: return {};
+    }
+}
+
+void BoardObject::Effect() {
+    if (!m_MapObject) return;
+    if (m_MapObject->m_ID == OBJECT_ID::SPECIAL_CANDY && m_MapObject->m_SpecialType == OBJECT_SPECIAL_TYPE::RAINBOW) {
+        PieceArt::SetLayer(m_Sprite, "Default");
+        PieceArt::SetOrder(m_Sprite, 2);
+        return;
+    }
+    BreakLook look = BreakLookOf(*m_MapObject, GoalKind());
+    if (!look.pool.empty()) Pools::Spawn(look.pool, transform().position(), Board::Instance()->gameObject());
+    if (look.sound) SoundManager::Instance()->PlaySoundFx(*look.sound);
+}
+
+void BoardObject::TurnToBalloon() {
+    if (m_Falling) {
+        m_Falling = false;
+        Board::Instance()->TaskComplete();
+    }
+    Pools::Despawn(gameObject());
+}
+
+// ------------------------------------------------------------------ falling
+
+void BoardObject::SetPortalIn(const Tile& tile) {
+    const Vector2 c = Board::Instance()->GetPositionByTile(tile);
+    listPosIn.push_back(Vector2{c.x, c.y - 0.5f * Board::Instance()->m_TileSize});
+    fallPortal = true;
+}
+
+void BoardObject::SetPortalOut(const Tile& tile) {
+    const Vector2 c = Board::Instance()->GetPositionByTile(tile);
+    listPosOut.push_back(Vector2{c.x, c.y + 0.5f * Board::Instance()->m_TileSize});
+    fallPortal = true;
+}
+
+std::vector<Vector2> BoardObject::BuildFallPath(Vector2 target) const {
+    std::vector<Vector2> path;
+    if (fallPortal && std::fabs(target.x - Position2D().x) > kSameColumn) {
+        const size_t pairs = std::min(listPosIn.size(), listPosOut.size());
+        for (size_t i = 0; i < pairs; ++i) {
+            path.push_back(listPosIn[i]);
+            path.push_back(listPosOut[i]);
+        }
+    }
+    path.push_back(target);
+    return path;
+}
+
+void BoardObject::Fall(Tile& tile, int numTile) {
+    Board* b = Board::Instance();
+    if (m_Falling) {
+        // The abandoned fall still owes its main task.
+        m_CoFall.Stop();
+        m_Falling = false;
+        b->TaskComplete();
+    }
+    m_Bounce.Kill();
+    if (!isActiveAndEnabled()) {
+        // A piece that is not on screen cannot run its fall: it lands at once.
+        PlaceAt(b->GetPositionByTile(tile));
+        m_NumTile = numTile;
+        TaskComplete();
+        return;
+    }
+    m_CoFall = StartCoroutine(coFall(&tile, numTile), "coFall");
+}
+
+Co BoardObject::coFall(Tile* tile, int numTile) {
+    Board* b = Board::Instance();
+    const Vector2 target = b->GetPositionByTile(*tile);
+    const std::vector<Vector2> path = BuildFallPath(target);
+    m_Falling = true;
+    co_await NextFrame();
+    m_NumTile = numTile;
+
+    for (size_t i = 0; i < path.size(); ++i) {
+        const Vector2 point = path[i];
+        // Portal exits (odd points of a portal path) are reached without travel.
+        const bool glide = path.size() == 1 || i % 2 == 0;
+        if (glide) {
+            Leg leg = MakeLeg(Position2D(), point, b->m_FallSpeed);
+            float t = leg.speed * Time::deltaTime;
+            while (t <= 1) {
+                PlaceAt(Vector2::Lerp(leg.from, leg.to, t));
+                co_await NextFrame();
+                t += leg.speed * Time::deltaTime;
+            }
+        }
+        PlaceAt(point);
+        if (path.size() > 1) co_await NextFrame();
+    }
+    TaskComplete();
+}
+
+void BoardObject::TaskComplete() {
+    Board* b = Board::Instance();
+    listPosIn.clear();
+    listPosOut.clear();
+    fallPortal = false;
+    m_Falling = false;
+    b->TaskComplete();
+
+    // The landing bounce: down by b, up by b, back to rest (twice as far after
+    // a fall of more than two cells).
+    const float swing = m_NumTile > 2 ? 2 * b->m_Bouncing : b->m_Bouncing;
+    const Vector2 rest = Position2D();
+    if (isActiveAndEnabled() && b->m_BouncingTime > 0 && swing != 0) {
+        m_Bounce = Tweens::Value(0.f, 1.f, b->m_BouncingTime, [this, rest, swing](float u) {
+                       PlaceAt(Vector2{rest.x, rest.y - swing * std::sin(2 * Mathf::PI * u)});
+                   })
+                       .SetEase(Ease::Linear)
+                       .SetLink(gameObject())
+                       .OnComplete([this, rest] { PlaceAt(rest); });
+    }
+    if (m_MapObject && m_MapObject->m_ID == OBJECT_ID::DROP_TO_BOT) {
+        b->AddTaskEndMove();
+        ActionEndMove();
+    }
+}
+
+void BoardObject::MoveTo(Vector2 pos) {
+    if (!isActiveAndEnabled()) {
+        PlaceAt(pos);
+        return;
+    }
+    StartCoroutine(coMoveTo(pos), "coMoveTo");
+}
+
+Co BoardObject::coMoveTo(Vector2 pos) {
+    const Vector2 from = Position2D();
+    const float distance = Vector2::Distance(from, pos);
+    const float rate = distance > 0 ? Board::Instance()->m_FallSpeed * 0.5f / distance : INFINITY;
+    float t = 0;
+    while (true) {
+        t += rate * Time::deltaTime;
+        if (t > 1) break;
+        PlaceAt(Vector2::Lerp(from, pos, t));
+        co_await NextFrame();
+    }
+    PlaceAt(pos);
+}
+
+// ------------------------------------------------------------------ merging
+
+void BoardObject::PullBackFlight(Vector2 pos, float distance) {
+    Board* b = Board::Instance();
+    const Vector2 here = Position2D();
+    const Vector2 away = here - pos;
+    const float length = away.Length();
+    const Vector2 back = length < 0.1f ? here : here + away * (distance / length);
+    const float z = transform().position().z;
+    if (!isActiveAndEnabled()) {
+        PlaceAt(pos);
+        b->TaskCompleteCreateSpecial();
+        return;
+    }
+    TweenSequence flight = Tweens::Sequence();
+    flight.Append(Tweens::Move(gameObject(), Vector3{back.x, back.y, z}, b->m_CombineSpeed));
+    flight.Append(Tweens::Move(gameObject(), Vector3{pos.x, pos.y, z}, 2 * b->m_CombineSpeed));
+    flight.OnComplete([] { Board::Instance()->TaskCompleteCreateSpecial(); });
+}
+
+// ------------------------------------------------------------------ lifetime
+
+void BoardObject::OnDisable() {
+    m_Falling = false;
+    fallPortal = false;
+    listPosIn.clear();
+    listPosOut.clear();
+    m_Bounce.Kill();
+    Tweens::Kill(gameObject());
+}
+
+void BoardObject::LateUpdate() {
+    const Vector3 p = transform().position();
+    transform().SetPosition(Vector3{p.x, p.y, -(p.x + p.y + 5)});
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The small projectile with which the trees, the rickshaw and the octopus put
+// balloons and bubbles on other cells (pool "Flyer"). It holds one task of the
+// board's flyer counter from launch to arrival.
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Sequence.h"
+
+class SpriteRenderer;
+class Tile;
+
+class Flyer : public Component {
+public:
+    enum Action { OneHitBalloon = 0, Bubble = 1, TwoHitBalloon = 2 };
+
+    SpriteRenderer* m_SR = nullptr;  // a bubble or balloon picture
+    GameObject* m_Balloon = nullptr; // the balloon tree's balloon
+
+    static constexpr float kFlightTime = 0.65f;
+    static constexpr float kBubbleFlightTime = 0.4f;
+    static constexpr float kBubbleHiddenTime = 0.25f;
+    static constexpr float kStraightTime = 0.3f;
+
+    void SetBalloon();
+    // Hidden with `sprite` given; it shows later in the flight.
+    void SetSprite(const std::string& sprite);
+    // Flies to `tile` (straight when `disableSpline`, else along a curve) and
+    // performs `action` there. `rotate` is ignored.
+    void Fly(Tile& tile, bool rotate, int action, bool disableSpline);
+
+    static GameObject* MakeTemplate();
+
+private:
+    Co coFly(Tile* tile, int action, bool disableSpline);
+    void Arrive(Tile& tile, int action);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// A star of the win screen: plays its sound whenever it becomes visible.
+#include "platform/GameObject.h"
+#include "ui/SoundName.h"
+
+class StarWin : public CloneableComponent<StarWin> {
+public:
+    SoundName m_SoundName = SoundName::Star;
+
+    void OnEnable() override;
+};
