@@ -1,5 +1,6 @@
 // The tapfall executable: reads the command line, finds the data folders,
-// opens the window and the sound device, builds the first scene and runs it.
+// opens the progress store, the window and the sound device, builds the main
+// scene (the home screen, or the level asked for) and runs it.
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
@@ -12,11 +13,14 @@
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
+#include "platform/SqliteStore.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
-#include "scenes/DemoScene.h"
+#include "scenes/Gallery.h"
+#include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,6 +32,42 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
 
 namespace {
+
+// --- the review gallery (tapfall --gallery) ----------------------------------
+bool g_Gallery = false;
+
+// The gallery saves its pages itself (--screenshot names a folder), turns them
+// on a fixed clock, and gets a taller window than the game unless one is asked for.
+void PrepareGalleryWindow(const LaunchOptions& o, WindowOptions& w) {
+    w.screenshot.clear();
+    w.frames = 0;
+    w.fixedStep = !o.screenshot.empty();
+    w.title = "Tapfall gallery";
+    if (o.windowWidth == 540 && o.windowHeight == 960) {
+        w.width = 720;
+        w.height = 1280;
+    }
+}
+
+int RunGallery(SdlApp& app, const LaunchOptions& o) {
+    const std::string& folder = o.screenshot;
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (!std::filesystem::is_directory(folder, ec)) {
+            std::fprintf(stderr, "tapfall: cannot use %s as the screenshot folder: %s\n", folder.c_str(),
+                         ec ? ec.message().c_str() : "it is not a folder");
+            return 1;
+        }
+        if (!o.seed) Random::InitState(1);  // the same particles every run
+    }
+    Gallery* gallery = Gallery::Build(folder, o.frames > 0 ? o.frames : Gallery::kDefaultShotFrames);
+    app.SetFrameCapture([gallery] { return gallery->FrameDone(); });
+    int code = app.Run();
+    if (code == 0 && !folder.empty())
+        std::printf("tapfall: %d gallery pages saved in %s\n", gallery->PageCount(), folder.c_str());
+    return code;
+}
 
 // Parses the command line into `o`. Returns -1 to go on, else the exit code
 // (0 after --help, 2 after a usage error).
@@ -62,6 +102,9 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         ->check(CLI::ExistingFile)
         ->type_name("FILE")
         ->capture_default_str();
+    app.add_flag("--gallery", g_Gallery,
+                 "Show every picture and animation for review (arrows or taps turn the pages); with "
+                 "--screenshot DIR save each page there as PNG and exit");
     app.add_option("--bold-font", w.fonts.bold, "Bold text font (TTF)")
         ->check(CLI::ExistingFile)
         ->type_name("FILE")
@@ -97,6 +140,7 @@ int main(int argc, char** argv) {
     LaunchOptions& options = LaunchOptions::Current();
     WindowOptions window;
     if (int code = ParseArguments(argc, argv, options, window); code >= 0) return code;
+    if (g_Gallery) PrepareGalleryWindow(options, window);
 
     // Without a display there is nothing to show: say so in one line and stop.
     if (std::string problem = SdlApp::DisplayProblem(); !problem.empty()) {
@@ -114,6 +158,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: cannot write the log file %s; logging to the terminal only\n",
                      DataDir::LogPath().c_str());
 
+    // The player's progress. A damaged file is moved aside (and logged) and a
+    // fresh one started; a file that cannot be used at all is left untouched
+    // and this run keeps its progress in memory.
+    auto store = SqliteStore::OpenOrRecover(DataDir::StorePath());
+    if (!store->IsPersistent())
+        std::fprintf(stderr, "tapfall: cannot use the progress file %s; progress made in this run will not be kept\n",
+                     DataDir::StorePath().c_str());
+    PlayerPrefs::Set(std::move(store));
+
     std::string gameData = DataDir::GameData(argv[0]);
     std::error_code ec;
     if (std::filesystem::is_directory(gameData + "/art", ec)) Sprites::SetArtFolder(gameData + "/art");
@@ -129,11 +182,26 @@ int main(int argc, char** argv) {
     }
     SdlAudio::Install(gameData + "/sounds");
 
-    DemoScene::Build();
-    int code = app.Run();
+    if (g_Gallery) {
+        int code = RunGallery(app, options);
+        Engine::Reset();
+        Audio::Set(nullptr);
+        PlayerPrefs::Set(nullptr);
+        SDL_Quit();
+        Log::OpenFile("");
+        return code;
+    }
+
+    GameScene scene = BuildGameScene(options);
+    int code = 1;
+    if (!scene.error.empty())
+        std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
+    else
+        code = app.Run();
 
     Engine::Reset();
     Audio::Set(nullptr);
+    PlayerPrefs::Set(nullptr);
     SDL_Quit();
     Log::OpenFile("");
     return code;

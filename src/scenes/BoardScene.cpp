@@ -122,6 +122,18 @@ BoardScene* BoardScene::Build() {
     board->m_Hand2->SetActive(false);
     board->m_TimeUp = MakeWorldPicture("TimeUp", boardObject, UiPicture("banner_time_up"), {7.5f, 2.6f}, "Overlay", 1);
     board->m_TimeUp->SetActive(false);
+    // The few-moves warning: its picture (ten or five) is chosen when it shows.
+    board->m_PopupWarning =
+        MakeWorldPicture("PopupWarning", boardObject, UiPicture("warning_ten"), {6.4f, 4.4f}, "Overlay", 2);
+    GameObject* warningWords = GameObject::Create("Words", board->m_PopupWarning);
+    warningWords->transform.localPosition = {0, -1.12f, 0};
+    auto* words = warningWords->AddComponent<TextRenderer>();
+    words->text = "MOVES LEFT";
+    words->fontSize = 0.5f;
+    words->bold = true;
+    words->sortingLayerName = "Overlay";
+    words->sortingOrder = 3;
+    board->m_PopupWarning->SetActive(false);
     GameObject* vhBomb = MakeCombineBurst("VHBombCombine");
     vhBomb->SetParent(boardObject, false);
     board->m_VHBombCombine = vhBomb->GetComponent<SkeletonAnimation>();

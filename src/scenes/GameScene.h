@@ -1,0 +1,58 @@
+#pragma once
+// The main scene of the game, built in code the same way for the window and
+// for headless runs (tests):
+//
+// - the global game object, carrying the one GameManager, SoundManager,
+//   UIManager and BackgroundManager of the run (and the remote settings);
+// - the camera;
+// - the home background: the picture of the current chapter with drifting
+//   clouds and its decorations, on a canvas of its own behind the interface;
+// - the interface canvas (1080 x 1920 reference, portrait), which is the play
+//   scene controller, with its popups: the main menu (home screen), the
+//   settings, rate-us, message and confirm popups;
+// - the placeholders of the level-select map and of the board.
+//
+//   GameScene scene = BuildGameScene(LaunchOptions::Current());
+//   if (!scene.error.empty()) ... // --level / --level-file could not be started
+#include <string>
+
+class BackgroundManager;
+class Camera;
+class CanvasScaler;
+class GameManager;
+class GameObject;
+class PlayScene;
+class PopupConfirm;
+class PopupMainMenu;
+class PopupMessage;
+class PopupRateUs;
+class PopupSetting;
+class SoundManager;
+class UIManager;
+struct LaunchOptions;
+
+struct GameScene {
+    GameObject* globalObject = nullptr;  // "GameManager": lives for the whole run
+    GameManager* gameManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    UIManager* uiManager = nullptr;
+    BackgroundManager* backgroundManager = nullptr;
+    Camera* camera = nullptr;
+    GameObject* homeBackground = nullptr;  // the canvas behind the home screen
+    GameObject* canvas = nullptr;          // the interface canvas (the play scene's object)
+    CanvasScaler* canvasScaler = nullptr;
+    PlayScene* playScene = nullptr;
+    PopupMainMenu* mainMenu = nullptr;
+    PopupSetting* setting = nullptr;
+    PopupRateUs* rateUs = nullptr;
+    PopupMessage* message = nullptr;
+    PopupConfirm* confirm = nullptr;
+    // Why the level asked for on the command line could not be started ("" when
+    // none was asked for or it started).
+    std::string error;
+};
+
+// Builds the whole scene under new root objects. Managers that already exist
+// are used rather than doubled. With --level or --level-file in `options` that
+// level goes straight onto the board.
+GameScene BuildGameScene(const LaunchOptions& options);
