@@ -1,0 +1,86 @@
+// How fast the game logic plays, headless: frames per second of a long
+// autoplay (taps on the largest group, turn after turn, every frame of every
+// fall and flight simulated), and the time to resolve one tap from the press
+// to the settled board.
+//
+//   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPFALL_SDL=OFF -DTAPFALL_TESTS=OFF
+//   cmake --build build/bench --target turn_resolve
+//   build/bench/bench/turn_resolve
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "Scenario.h"
+#include "board/Board.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace {
+
+// A shipped level made endless: far more moves than any run plays, and goals
+// it never meets, so that every tap is a real move on a full board.
+std::unique_ptr<Scenario> EndlessLevel() {
+    Log::SetStderr(false);
+    auto scenario = std::make_unique<Scenario>();
+    ScenarioOptions options;
+    options.seed = 7;
+    std::string error;
+    auto map = MapInfo::GetLevelInfo(1, &error);
+    if (!map) map = MapInfo::LoadFromFile(std::string(TAPFALL_SOURCE_DIR) + "/assets/maps/1.json", &error);
+    if (!map) return nullptr;
+    map->m_MapTarget.m_Moves = 1000000;
+    for (auto& q : map->m_MapTarget.m_Quantity) q = 1000000;
+    scenario->LoadMap(std::make_shared<MapInfo>(std::move(*map)), options);
+    return scenario;
+}
+
+void BM_AutoplayFrames(benchmark::State& state) {
+    auto scenario = EndlessLevel();
+    if (!scenario) {
+        state.SkipWithError("level 1 cannot be read");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        auto cell = scenario->ChooseAutoplayTap();
+        if (!cell) {
+            state.SkipWithError("no group to tap");
+            break;
+        }
+        const int64_t before = Time::frameCount;
+        if (scenario->PlayTurn(cell->first, cell->second) != Scenario::TurnResult::Played) {
+            state.SkipWithError("a turn did not end");
+            break;
+        }
+        frames += Time::frameCount - before;
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_turn"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    scenario.reset();
+    Engine::Reset();
+}
+BENCHMARK(BM_AutoplayFrames)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ResolveOneTap(benchmark::State& state) {
+    auto scenario = EndlessLevel();
+    if (!scenario) {
+        state.SkipWithError("level 1 cannot be read");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cell = scenario->ChooseAutoplayTap();
+        state.ResumeTiming();
+        if (!cell || scenario->PlayTurn(cell->first, cell->second) != Scenario::TurnResult::Played) {
+            state.SkipWithError("no turn to play");
+            break;
+        }
+    }
+    scenario.reset();
+    Engine::Reset();
+}
+BENCHMARK(BM_ResolveOneTap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

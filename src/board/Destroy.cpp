@@ -1,0 +1,281 @@
+// Destruction on the board: one hit on a cell's piece, the guarded hit of a
+// blast, the removal of a bubble or basket layer, the damage a cleared group
+// does to the blockers around it, and the board's side of special candies
+// (making one from a large group, firing one, combining touching ones, and
+// merging cards).
+//
+// What is here so far: hits, layers, neighbour damage, the count-down
+// explosion and the merge of a large group into a new special are complete.
+// The flyers that trees and the rickshaw send off, the blasts of line
+// clearers, bombs and rainbows and their combinations, and the card merge are
+// still plain: a fired or combined special leaves like a candy, and a card
+// group takes one hit per card.
+#include <cmath>
+
+#include "board/Board.h"
+#include "board/TileObject.h"
+#include "pieces/BoardObject.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "play/OrderCollect.h"
+#include "play/UIOrder.h"
+#include "play/UIOrderItem.h"
+#include "progress/GlobalConfig.h"
+#include "ui/SoundManager.h"
+
+namespace {
+
+constexpr int kNeighbourDx[4] = {1, -1, 0, 0};
+constexpr int kNeighbourDy[4] = {0, 0, 1, -1};
+
+bool Contains(const std::vector<Tile*>& list, const Tile* tile) {
+    return std::find(list.begin(), list.end(), tile) != list.end();
+}
+
+void EmptyCell(Tile& tile) {
+    tile.IsNeedFill = true;
+    tile.IsBlock = false;
+    tile.boardObject = nullptr;
+}
+
+Vector3 CellPoint(const Tile& tile) { return Vector3{tile.Position.x, tile.Position.y, 0}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- one hit
+
+void Board::DestroyTile(Tile& tile) {
+    if (!HoldsPiece(tile)) return;
+    BoardObject* piece = tile.boardObject;
+    const int hp = piece->m_MapObject->m_HP;
+    const OBJECT_ID id = piece->m_MapObject->m_ID;
+
+    switch (id) {
+        // Pieces that never lose hit points: the hit only frees the cell's
+        // layer and makes the piece react.
+        case OBJECT_ID::DROP_TO_BOT:
+        case OBJECT_ID::SNOW_MAN:
+            UpperCheck(tile);
+            return;
+        case OBJECT_ID::BIRD_CAGE: {
+            UpperCheck(tile);
+            piece->Shake();
+            piece->m_DestroyCalled = false;
+            // Every hit on a cage lets a firefly out to its goal while the goal is open.
+            UIOrder* order = UIOrder::Instance();
+            const int number = order->ReportOrder(*piece->m_MapObject, 1);
+            if (UIOrderItem* item = order->ItemAt(number)) {
+                GameObject* fly = Pools::Spawn("OrderCollectFireFly", CellPoint(tile), gameObject());
+                if (OrderCollect* flight = fly ? fly->GetComponent<OrderCollect>() : nullptr)
+                    flight->Fly(item, EnumValue(OBJECT_ID::BIRD_CAGE));
+            }
+            return;
+        }
+        case OBJECT_ID::BALLOON_TREE:
+        case OBJECT_ID::BUBBLE_TREE:
+        case OBJECT_ID::RICKSHAW:
+            // They shake and stay; what they send flying comes with their flyers.
+            UpperCheck(tile);
+            piece->Shake();
+            piece->m_DestroyCalled = false;
+            return;
+        default: break;
+    }
+
+    const OBJECT_COLOR colour = piece->m_MapObject->m_Color;
+    piece->TakeDamage();
+    if (hp > 1) return;
+    EmptyCell(tile);
+    if (id == OBJECT_ID::BALLOON_COLOR) ReplaceColourBalloon(tile, colour);
+}
+
+void Board::ReplaceColourBalloon(Tile& tile, OBJECT_COLOR) {
+    // Anything the level spawns, or one of a few fixed surprises.
+    std::vector<MapObject> candidates(m_ListSpawn->begin(), m_ListSpawn->end());
+    const OBJECT_UPPER_TYPE none = OBJECT_UPPER_TYPE::NONE;
+    const OBJECT_BOTTOM_TYPE noBottom = OBJECT_BOTTOM_TYPE::NONE;
+    for (OBJECT_SPECIAL_TYPE s : {OBJECT_SPECIAL_TYPE::VERTICAL, OBJECT_SPECIAL_TYPE::HORIZONTAL,
+                                  OBJECT_SPECIAL_TYPE::BOMB, OBJECT_SPECIAL_TYPE::VERTICAL})
+        candidates.emplace_back(0, 0, 1, OBJECT_ID::SPECIAL_CANDY, OBJECT_TYPE::POP, OBJECT_COLOR::NONE, s, none,
+                                noBottom, true);
+    for (OBJECT_ID id : {OBJECT_ID::WOOD_BOX, OBJECT_ID::BALLOON, OBJECT_ID::GHOST})
+        candidates.emplace_back(0, 0, 1, id, OBJECT_TYPE::BLOCK, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE, none,
+                                noBottom, true);
+    MapObject pick = candidates[size_t(Random::Range(0, int(candidates.size())))];
+    pick.m_X = tile.X;
+    pick.m_Y = tile.Y;
+    CreateBoardObject(pick, false, tile.X, tile.Y, false);
+    Pools::Spawn("EffectTransform", CellPoint(tile), gameObject());
+}
+
+void Board::DestroyBoardObject(Tile& tile) {
+    if (!HoldsPiece(tile)) return;
+    BoardObject* piece = tile.boardObject;
+    if (piece->m_DestroyCalled) return;
+    piece->m_DestroyCalled = true;
+    if (piece->m_MapObject->m_SpecialType == OBJECT_SPECIAL_TYPE::NONE) {
+        m_MainRW.AddTask();
+        DestroyTile(tile);
+        TaskComplete();
+    } else {
+        StartCoroutine(DestroySpecial(tile), "DestroySpecial");
+    }
+}
+
+void Board::UpperCheck(Tile& tile) {
+    if (!tile.tileObject) return;
+    const OBJECT_UPPER_TYPE upper = tile.tileObject->m_UpperType;
+    if (upper != OBJECT_UPPER_TYPE::BUBBLE && upper != OBJECT_UPPER_TYPE::BASKET) return;
+    tile.tileObject->SetupUpper(OBJECT_UPPER_TYPE::NONE);
+
+    UIOrder* order = UIOrder::Instance();
+    UIOrderItem* item = order->ItemAt(order->ReportOrderUpper(EnumValue(upper)));
+    if (item && (upper == OBJECT_UPPER_TYPE::BASKET || GlobalConfig::isCollect)) {
+        GameObject* g = Pools::Spawn("OrderCollect", CellPoint(tile), gameObject());
+        if (OrderCollect* flight = g ? g->GetComponent<OrderCollect>() : nullptr) {
+            flight->SetupUpper(EnumValue(upper));
+            flight->Fly(item, EnumValue(OBJECT_ID::NONE));
+        }
+        return;
+    }
+    if (item) item->EatText();
+    const bool bubble = upper == OBJECT_UPPER_TYPE::BUBBLE;
+    Pools::Spawn(bubble ? "EffectBubble" : "EffectBasket", CellPoint(tile), gameObject());
+    SoundManager::Instance()->PlaySoundFx(bubble ? SoundName::BubbleBreak : SoundName::BasketBreak);
+}
+
+// ------------------------------------------------------ neighbour damage
+
+bool Board::IsTakeDamageByNearby(const BoardObject* bo, OBJECT_COLOR rootColor) {
+    if (!bo || !bo->m_MapObject) return false;
+    const OBJECT_COLOR colour = bo->m_MapObject->m_Color;
+    switch (bo->m_MapObject->m_ID) {
+        case OBJECT_ID::BALLOON:
+        case OBJECT_ID::WOOD_BOX:
+        case OBJECT_ID::SNOW:
+        case OBJECT_ID::BALLOON_TREE:
+        case OBJECT_ID::BUBBLE_TREE:
+        case OBJECT_ID::RICKSHAW: return true;
+        case OBJECT_ID::BALLOON_COLOR:
+        case OBJECT_ID::WOOD_BOX_COLOR:
+        case OBJECT_ID::MUSHROOM_COLOR: return colour == rootColor;
+        case OBJECT_ID::BIRD_CAGE: return colour == OBJECT_COLOR::NONE || colour == rootColor;
+        default: return false;
+    }
+}
+
+Co Board::NearbyCheck() {
+    // Runs before the group breaks, while its pieces still show the colour
+    // that hurts the blockers around them. Each blocker is hit once per move
+    // however many cells of the group touch it.
+    const std::vector<Tile*> group = m_TileMatches;
+    std::vector<Tile*> visited;
+    for (Tile* cell : group) {
+        if (!HoldsPiece(*cell)) continue;
+        const OBJECT_COLOR root = cell->boardObject->m_MapObject->m_Color;
+        visited.push_back(cell);
+        for (int i = 0; i < 4; ++i) {
+            const int nx = cell->X + kNeighbourDx[i], ny = cell->Y + kNeighbourDy[i];
+            if (!InGrid(nx, ny)) continue;
+            Tile& n = At(nx, ny);
+            if (!HoldsPiece(n) || Contains(visited, &n) || !IsTakeDamageByNearby(n.boardObject, root)) continue;
+            visited.push_back(&n);
+            DestroyTile(n);
+        }
+    }
+    co_await WaitForEndOfFrame();
+}
+
+// ------------------------------------------------------------ group break
+
+Co Board::coDestroyTile(Tile& tile) {
+    m_CreateSpecialRW.AddTask();
+    DestroyTile(tile);
+    TaskCompleteCreateSpecial();
+    co_return;
+}
+
+void Board::CandyCooldownBoom(int x, int y) {
+    if (InGrid(x, y)) DestroyBoardObject(At(x, y));
+    m_CooldownBoom = true;
+}
+
+// ---------------------------------------------------------------- specials
+
+Co Board::WaitForOwnTask(RoutineWaiter& waiter) {
+    // Complete but for the one task the waiting sequence holds itself.
+    while (waiter.GetTaskFinished() + 1 < waiter.GetTaskCount()) co_await WaitForEndOfFrame();
+}
+
+Co Board::CreateSpecial(OBJECT_SPECIAL_TYPE specialType, Tile& target) {
+    // The sequence holds one task of its own from the start, so that the
+    // resolve cycle cannot settle the board between the end of the flights
+    // and the moment the group's cells are emptied.
+    m_CreateSpecialRW.AddTask();
+    const OBJECT_COLOR colour = HoldsPiece(target) ? target.boardObject->m_MapObject->m_Color : OBJECT_COLOR::NONE;
+    const std::vector<Tile*> group = m_TileMatches;
+
+    for (Tile* cell : group) {
+        m_CreateSpecialRW.AddTask();
+        if (HoldsPiece(*cell)) {
+            BoardObject* piece = cell->boardObject;
+            const Vector2 at = piece->transform().position().xy();
+            const float distance = std::hypot(at.x - target.Position.x, at.y - target.Position.y);
+            piece->CreateSpecial(target.Position, int(distance / m_TileSize));
+        } else {
+            TaskCompleteCreateSpecial();  // nothing there to fly
+        }
+        UpperCheck(*cell);
+    }
+    co_await WaitForOwnTask(m_CreateSpecialRW);
+
+    for (Tile* cell : group) {
+        if (HoldsPiece(*cell)) cell->boardObject->CreateSpecialComplete();
+        EmptyCell(*cell);
+    }
+    const OBJECT_COLOR made = specialType == OBJECT_SPECIAL_TYPE::RAINBOW ? colour : OBJECT_COLOR::NONE;
+    MapObject record(target.X, target.Y, 1, OBJECT_ID::SPECIAL_CANDY, OBJECT_TYPE::POP, made, specialType,
+                     OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
+    if (BoardObject* special = CreateBoardObject(record, false, target.X, target.Y, false)) {
+        if (m_Tutorial && m_Tutorial->GetCurrentI() == 2 && specialType != OBJECT_SPECIAL_TYPE::RAINBOW)
+            m_Tutorial->FollowSpecial(special);
+        SoundManager::Instance()->PlaySoundFx(SoundName::CreateSpecial);
+        Pools::Spawn("EffectTransform1", CellPoint(target), special->gameObject());
+    }
+    TaskCompleteCreateSpecial();
+    co_await WaitForAllFinish(m_CreateSpecialRW);
+}
+
+Co Board::DestroySpecial(Tile& tile) {
+    // For now a fired special leaves its cell like a candy.
+    m_DestroySpecialRW.AddTask();
+    DestroyTile(tile);
+    m_DestroySpecialRW.OnTaskComplete();
+    co_await WaitForAllFinish(m_DestroySpecialRW);
+}
+
+Co Board::CombineSpecial(Tile& target) {
+    // For now the touching specials leave together, like candies.
+    (void)target;
+    m_CreateSpecialRW.AddTask();
+    const std::vector<Tile*> group = m_TileMatches;
+    for (Tile* cell : group)
+        if (HoldsPiece(*cell)) {
+            cell->boardObject->m_DestroyCalled = true;
+            StartCoroutine(DestroySpecial(*cell), "DestroySpecial");
+        }
+    TaskCompleteCreateSpecial();
+    co_await WaitForAllFinish(m_CreateSpecialRW);
+}
+
+Co Board::CombineCard(Tile& target, int hp) {
+    // For now every card of the group takes one hit: cards of value 1 leave
+    // (and count for their goal), cards of value 2 drop to value 1.
+    (void)target;
+    (void)hp;
+    m_CreateSpecialRW.AddTask();
+    const std::vector<Tile*> group = m_TileMatches;
+    for (Tile* cell : group) DestroyTile(*cell);
+    TaskCompleteCreateSpecial();
+    co_await WaitForAllFinish(m_CreateSpecialRW);
+}
