@@ -213,7 +213,8 @@ int SdlApp::Run() {
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(m_Window)), &mode) == 0 && mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
     const double target = 1.0 / refresh;
-    const bool fixedStep = !m_Options.screenshot.empty();  // screenshots come out the same every run
+    // Screenshots come out the same every run.
+    const bool fixedStep = m_Options.fixedStep || !m_Options.screenshot.empty();
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     while (!m_Closed && !Engine::quitRequested) {
@@ -226,6 +227,16 @@ int SdlApp::Run() {
         if (fixedStep || frames == 0) dt = 1.0 / 60.0;
         Engine::Frame(float(std::clamp(dt, 0.0, double(kMaxFrameSeconds))));
         ++frames;
+        if (m_Capture) {
+            if (std::string path = m_Capture(); !path.empty()) {
+                std::string error;
+                if (!SaveScreenshot(path, &error)) {
+                    std::fprintf(stderr, "tapfall: cannot save the screenshot %s: %s\n", path.c_str(), error.c_str());
+                    return 1;
+                }
+                Log::Info("window: screenshot saved to " + path);
+            }
+        }
         if (!m_Options.screenshot.empty() && frames >= std::max(1, m_Options.frames)) {
             std::string error;
             if (!SaveScreenshot(m_Options.screenshot, &error)) {

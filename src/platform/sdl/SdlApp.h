@@ -2,6 +2,7 @@
 // The game window: a portrait, resizable, high-DPI aware SDL window with a
 // vsynced renderer. It feeds SDL's events to Input, runs Engine::Frame at the
 // display rate and draws the frame's draw list.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ struct WindowOptions {
     std::string screenshot;
     // Frames to run before stopping (0: until the window closes).
     int frames = 0;
+    // Every frame counts 1/60 s whatever the real time took, so frames saved
+    // along the way come out the same every run (always so with `screenshot`).
+    bool fixedStep = false;
 };
 
 class SdlApp {
@@ -39,6 +43,9 @@ public:
     // frame count / screenshot is reached. Returns the process exit code.
     int Run();
     void ToggleFullscreen();
+    // Asked after every frame is drawn: a non-empty path saves that frame there
+    // as PNG before it is shown (a failure ends the run with exit code 1).
+    void SetFrameCapture(std::function<std::string()> capture) { m_Capture = std::move(capture); }
 
     SDL_Window* window() const { return m_Window; }
     SDL_Renderer* renderer() const { return m_Renderer; }
@@ -54,6 +61,7 @@ private:
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     std::unique_ptr<SdlDrawer> m_Drawer;
+    std::function<std::string()> m_Capture;
     int m_RenderHook = 0;
     bool m_Closed = false;
     bool m_VideoStarted = false;

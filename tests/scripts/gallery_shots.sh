@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Runs the review gallery under a virtual X display with --screenshot DIR and
+# checks that it wrote every page as a real picture (numbered files, the
+# window's size, many colours), and that a folder it cannot use is refused in
+# one line naming it.
+# Arguments: the build folder and the source folder.
+set -uo pipefail
+
+build=${1:?usage: gallery_shots.sh BUILD_DIR SOURCE_DIR}
+game="$build/tapfall"
+
+if [ ! -x "$game" ]; then
+  echo "gallery_shots: skipped: $game was not built (configure with -DTAPFALL_SDL=ON)"
+  exit 0
+fi
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "gallery_shots: skipped: xvfb-run is not installed (scripts/setup.sh installs it)"
+  exit 0
+fi
+if ! command -v python3 >/dev/null 2>&1; then
+  echo "gallery_shots: skipped: python3 (used to read the PNG files) is not installed"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "gallery_shots: FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Prints "WIDTH HEIGHT DISTINCT_COLOURS" for each 8-bit RGB(A) PNG file given.
+png_stats() {
+  python3 - "$@" <<'PY'
+import struct, sys, zlib
+
+def stats(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    if depth != 8 or ctype not in (2, 6):
+        raise ValueError("unsupported PNG (depth %d, colour type %d)" % (depth, ctype))
+    bpp = 4 if ctype == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    prev = bytearray(stride)
+    colours = set()
+    for y in range(h):
+        off = y * (stride + 1)
+        f = raw[off]
+        cur = bytearray(raw[off + 1:off + 1 + stride])
+        if f == 1:
+            for i in range(bpp, stride):
+                cur[i] = (cur[i] + cur[i - bpp]) & 255
+        elif f == 2:
+            cur = bytearray((a + b) & 255 for a, b in zip(cur, prev))
+        elif f == 3:
+            for i in range(stride):
+                left = cur[i - bpp] if i >= bpp else 0
+                cur[i] = (cur[i] + ((left + prev[i]) >> 1)) & 255
+        elif f == 4:
+            for i in range(stride):
+                a = cur[i - bpp] if i >= bpp else 0
+                b = prev[i]
+                c = prev[i - bpp] if i >= bpp else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        # Every fourth pixel of every second row is plenty to tell a page from a flat fill.
+        if y % 2 == 0:
+            for x in range(0, w, 4):
+                colours.add(bytes(cur[x * bpp:x * bpp + 3]))
+        prev = cur
+    return w, h, len(colours)
+
+for path in sys.argv[1:]:
+    try:
+        w, h, n = stats(path)
+        print(path, w, h, n)
+    except Exception as e:  # reported by the caller
+        print(path, "error", str(e).replace(" ", "_"), 0)
+PY
+}
+
+# --- every page, saved -----------------------------------------------------------
+shots="$work/shots"
+timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$game" --gallery --data-dir "$work/data" --window 360x640 --frames 20 --screenshot "$shots" \
+  >"$work/run.out" 2>"$work/run.err"
+rc=$?
+if [ $rc -ne 0 ]; then
+  fail "tapfall --gallery --screenshot exited with $rc"
+  sed 's/^/    /' "$work/run.err" | tail -20
+else
+  pages=$(sed -n 's/^tapfall: \([0-9]*\) gallery pages saved in .*/\1/p' "$work/run.out")
+  files=$(find "$shots" -maxdepth 1 -name 'page-*.png' | sort)
+  count=$(printf '%s\n' "$files" | grep -c . || true)
+  [ -n "$pages" ] || fail "tapfall did not say how many pages it saved: $(head -c 300 "$work/run.out")"
+  [ "$count" -ge 10 ] || fail "only $count page pictures were written to $shots"
+  [ "$count" = "${pages:-?}" ] || fail "tapfall says it saved ${pages:-?} pages, $count files are there"
+  # Numbered from 01 without gaps, each with a page name.
+  i=1
+  for f in $files; do
+    printf -v want 'page-%02d-' "$i"
+    base=$(basename "$f")
+    [[ "$base" == "$want"?*.png ]] || fail "expected a file starting with $want, found $base"
+    i=$((i + 1))
+  done
+  for name in board-1 colour-check anim-explode anim-popups particles; do
+    ls "$shots"/page-*-"$name".png >/dev/null 2>&1 || fail "no page $name was saved"
+  done
+  saved=$(grep -c "screenshot saved" "$work/run.err" || true)
+  [ "$saved" = "$count" ] || fail "the log names $saved saved screenshots for $count files"
+  # shellcheck disable=SC2086
+  while read -r path w h colours; do
+    base=$(basename "$path")
+    if [ "$w" = "error" ]; then
+      fail "$base is not a readable PNG: ${h//_/ }"
+      continue
+    fi
+    [ "$w $h" = "360 640" ] || fail "$base is ${w}x$h, expected the window's 360x640"
+    # A page of pictures, labels and panels has hundreds of colours; a blank
+    # or broken page a handful.
+    [ "$colours" -ge 500 ] || fail "$base has only $colours colours: the page drew (almost) nothing"
+  done < <(png_stats $files)
+  echo "gallery_shots: $count pages saved and checked"
+fi
+
+# --- a folder that cannot be made ---------------------------------------------------
+touch "$work/plain-file"
+timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$game" --gallery --data-dir "$work/data" --screenshot "$work/plain-file/shots" \
+  >"$work/bad.out" 2>"$work/bad.err"
+rc=$?
+[ $rc -eq 1 ] || fail "with an unusable screenshot folder tapfall exited with $rc, expected 1"
+grep -q "^tapfall: cannot use $work/plain-file/shots as the screenshot folder" "$work/bad.err" ||
+  fail "the unusable folder was not named: $(head -c 300 "$work/bad.err")"
+
+if [ $failures -ne 0 ]; then
+  echo "gallery_shots: $failures check(s) failed"
+  exit 1
+fi
+echo "gallery_shots: all checks passed"
