@@ -17,10 +17,6 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "gallery_shots: skipped: xvfb-run is not installed (scripts/setup.sh installs it)"
   exit 0
 fi
-if ! command -v python3 >/dev/null 2>&1; then
-  echo "gallery_shots: skipped: python3 (used to read the PNG files) is not installed"
-  exit 0
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,66 +26,18 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Prints "WIDTH HEIGHT DISTINCT_COLOURS" for each 8-bit RGB(A) PNG file given.
+# "PATH WIDTH HEIGHT COLOURS" for each PNG given, by the shared reader; a file
+# it cannot read gives "PATH error the_problem".
 png_stats() {
-  python3 - "$@" <<'PY'
-import struct, sys, zlib
-
-def stats(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file")
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    if depth != 8 or ctype not in (2, 6):
-        raise ValueError("unsupported PNG (depth %d, colour type %d)" % (depth, ctype))
-    bpp = 4 if ctype == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    prev = bytearray(stride)
-    colours = set()
-    for y in range(h):
-        off = y * (stride + 1)
-        f = raw[off]
-        cur = bytearray(raw[off + 1:off + 1 + stride])
-        if f == 1:
-            for i in range(bpp, stride):
-                cur[i] = (cur[i] + cur[i - bpp]) & 255
-        elif f == 2:
-            cur = bytearray((a + b) & 255 for a, b in zip(cur, prev))
-        elif f == 3:
-            for i in range(stride):
-                left = cur[i - bpp] if i >= bpp else 0
-                cur[i] = (cur[i] + ((left + prev[i]) >> 1)) & 255
-        elif f == 4:
-            for i in range(stride):
-                a = cur[i - bpp] if i >= bpp else 0
-                b = prev[i]
-                c = prev[i - bpp] if i >= bpp else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        # Every fourth pixel of every second row is plenty to tell a page from a flat fill.
-        if y % 2 == 0:
-            for x in range(0, w, 4):
-                colours.add(bytes(cur[x * bpp:x * bpp + 3]))
-        prev = cur
-    return w, h, len(colours)
-
-for path in sys.argv[1:]:
-    try:
-        w, h, n = stats(path)
-        print(path, w, h, n)
-    except Exception as e:  # reported by the caller
-        print(path, "error", str(e).replace(" ", "_"), 0)
-PY
+  local f out
+  for f in "$@"; do
+    if out=$(perl "$(dirname "${BASH_SOURCE[0]}")/lib/pngstats.pl" "$f" 2>&1); then
+      read -r w h c _ <<<"$out"
+      echo "$f $w $h $c"
+    else
+      echo "$f error ${out// /_}"
+    fi
+  done
 }
 
 # --- every page, saved -----------------------------------------------------------

@@ -29,54 +29,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# "WIDTH HEIGHT COLOURS" of an 8-bit RGB or RGBA PNG; colours are counted on a
-# coarse grid (every third pixel of every third row), which is plenty to tell
-# a drawn screen from an empty one.
+# "WIDTH HEIGHT COLOURS HUES" of a PNG, by the shared reader.
 png_colours() {
-  perl -MCompress::Zlib -e '
-    open(my $fh, "<:raw", $ARGV[0]) or die "cannot open $ARGV[0]: $!\n";
-    my $png = do { local $/; <$fh> };
-    die "not a PNG file\n" unless substr($png, 0, 8) eq "\x89PNG\r\n\x1a\n";
-    my ($at, $data, $width, $height, $bits, $kind) = (8, "");
-    while ($at + 8 <= length $png) {
-      my ($size, $type) = unpack "N a4", substr($png, $at, 8);
-      my $chunk = substr($png, $at + 8, $size);
-      ($width, $height, $bits, $kind) = unpack "N N C C", $chunk if $type eq "IHDR";
-      $data .= $chunk if $type eq "IDAT";
-      $at += $size + 12;
-    }
-    die "only 8-bit RGB or RGBA is read here\n" unless defined $kind && $bits == 8 && ($kind == 2 || $kind == 6);
-    my $step = $kind == 6 ? 4 : 3;
-    my $pixels = uncompress($data);
-    die "the image data does not unpack\n" unless defined $pixels;
-    my $line = $width * $step;
-    my @above = (0) x $line;
-    my %seen;
-    for my $y (0 .. $height - 1) {
-      my $filter = ord substr($pixels, $y * ($line + 1), 1);
-      my @row = unpack "C*", substr($pixels, $y * ($line + 1) + 1, $line);
-      for my $i (0 .. $line - 1) {
-        my $left = $i >= $step ? $row[$i - $step] : 0;
-        my $up = $above[$i];
-        my $corner = $i >= $step ? $above[$i - $step] : 0;
-        my $guess = 0;
-        if ($filter == 1) { $guess = $left }
-        elsif ($filter == 2) { $guess = $up }
-        elsif ($filter == 3) { $guess = int(($left + $up) / 2) }
-        elsif ($filter == 4) {
-          my $p = $left + $up - $corner;
-          my ($dl, $du, $dc) = (abs($p - $left), abs($p - $up), abs($p - $corner));
-          $guess = $dl <= $du && $dl <= $dc ? $left : $du <= $dc ? $up : $corner;
-        }
-        $row[$i] = ($row[$i] + $guess) % 256;
-      }
-      if ($y % 3 == 0) {
-        for (my $x = 0; $x < $width; $x += 3) { $seen{join ":", @row[$x * $step .. $x * $step + 2]}++ }
-      }
-      @above = @row;
-    }
-    printf "%d %d %d\n", $width, $height, scalar keys %seen;
-  ' "$1"
+  perl "$(dirname "${BASH_SOURCE[0]}")/lib/pngstats.pl" "$1"
 }
 
 run_game() {  # name, data folder, arguments...
@@ -97,7 +52,7 @@ elif [ ! -s "$shot" ]; then
 elif ! stats=$(png_colours "$shot" 2>&1); then
   fail "the screenshot is not a readable PNG: $stats"
 else
-  read -r w h colours <<<"$stats"
+  read -r w h colours _ <<<"$stats"
   [ "$w $h" = "540 960" ] || fail "the frame is ${w}x$h, expected the default 540x960 window"
   # A picture background, a many-coloured title and candy buttons: far more
   # than a flat fill or a few panels would give.

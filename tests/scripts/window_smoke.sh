@@ -26,52 +26,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Prints "WIDTH HEIGHT DISTINCT_COLOURS" of a PNG file (8-bit RGB or RGBA).
+# "WIDTH HEIGHT COLOURS HUES" of a PNG, by the shared reader.
 png_stats() {
-  perl -MCompress::Zlib -e '
-    open(my $f, "<:raw", $ARGV[0]) or die "cannot open $ARGV[0]\n";
-    local $/; my $d = <$f>;
-    substr($d, 0, 8) eq "\x89PNG\r\n\x1a\n" or die "not a PNG file\n";
-    my ($pos, $idat, $w, $h, $depth, $type) = (8, "");
-    while ($pos < length $d) {
-      my ($len, $kind) = unpack("N a4", substr($d, $pos, 8));
-      my $body = substr($d, $pos + 8, $len);
-      ($w, $h, $depth, $type) = unpack("N N C C", $body) if $kind eq "IHDR";
-      $idat .= $body if $kind eq "IDAT";
-      $pos += 12 + $len;
-    }
-    die "unsupported PNG (depth $depth, colour type $type)\n" unless $depth == 8 && ($type == 2 || $type == 6);
-    my $bpp = $type == 6 ? 4 : 3;
-    my $raw = uncompress($idat) // die "broken image data\n";
-    my $stride = $w * $bpp;
-    my @prev = (0) x $stride;
-    my %colours;
-    for my $y (0 .. $h - 1) {
-      my $off = $y * ($stride + 1);
-      my $filter = ord substr($raw, $off, 1);
-      my @cur = unpack("C*", substr($raw, $off + 1, $stride));
-      for my $i (0 .. $stride - 1) {
-        my $a = $i >= $bpp ? $cur[$i - $bpp] : 0;
-        my $b = $prev[$i];
-        my $c = $i >= $bpp ? $prev[$i - $bpp] : 0;
-        my $p;
-        if    ($filter == 0) { $p = 0 }
-        elsif ($filter == 1) { $p = $a }
-        elsif ($filter == 2) { $p = $b }
-        elsif ($filter == 3) { $p = int(($a + $b) / 2) }
-        else {
-          my $e = $a + $b - $c;
-          my ($pa, $pb, $pc) = (abs($e - $a), abs($e - $b), abs($e - $c));
-          $p = ($pa <= $pb && $pa <= $pc) ? $a : ($pb <= $pc ? $b : $c);
-        }
-        $cur[$i] = ($cur[$i] + $p) & 255;
-      }
-      # Every fourth pixel is plenty to tell a picture from a flat fill.
-      for (my $x = 0; $x < $w; $x += 4) { $colours{join ",", @cur[$x * $bpp .. $x * $bpp + 2]} = 1 }
-      @prev = @cur;
-    }
-    print "$w $h ", scalar(keys %colours), "\n";
-  ' "$1"
+  perl "$(dirname "${BASH_SOURCE[0]}")/lib/pngstats.pl" "$1"
 }
 
 # --- a frame under a virtual display ------------------------------------------
@@ -97,7 +54,7 @@ check_frame() {  # name, expected "W H", extra arguments...
     fail "$name: the screenshot is not a readable PNG: $stats"
     return
   fi
-  read -r w h colours <<<"$stats"
+  read -r w h colours _ <<<"$stats"
   [ "$w $h" = "$size" ] || fail "$name: the frame is ${w}x$h, expected ${size/ /x}"
   # The first scene has pictures, text and a panel: far more than a few colours.
   [ "$colours" -ge 64 ] || fail "$name: the frame has only $colours colours: nothing was drawn"
