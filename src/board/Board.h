@@ -238,8 +238,8 @@ public:
     int FindObjectCountOnBoard(OBJECT_ID id) const;
     int FindUpperCountOnBoard(OBJECT_UPPER_TYPE upper) const;
     int FindDTBValueWithColor(OBJECT_COLOR color) const;
-    // A spawn colour other than `except` (repeats kept); `except` itself when
-    // the level spawns no other colour.
+    // A spawn colour other than `except` (repeats kept; the four default
+    // colours when no plain candy spawns); `except` itself when there is no other.
     OBJECT_COLOR GetRandomCandyChangeCorlor(OBJECT_COLOR except) const;
 
     // No-move check and reshuffle. CheckNoMove is a timed sequence (start it
@@ -262,8 +262,8 @@ public:
     void SwapBO(Tile& t1, Tile& t2);
     // Shuffles a list in place.
     void Shuffle(std::vector<Tile*>& list);
-    // The loss flow (the play scene's result screen, shown with false). Empty:
-    // a log line says the level is lost.
+    // The result flow of the play scene: ShowResult(false) when the level is
+    // lost (a dead board that no reshuffle saves). Empty: a log line only.
     std::function<void(bool)> m_ShowResult;
     void ShowResult(bool isWin);
 
