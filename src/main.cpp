@@ -182,27 +182,21 @@ int main(int argc, char** argv) {
     }
     SdlAudio::Install(gameData + "/sounds");
 
-    if (g_Gallery) {
-        int code = RunGallery(app, options);
+    // Everything the run opened is closed in this order, whichever way it ends.
+    auto shutDown = [](int code) {
         Engine::Reset();
         Audio::Set(nullptr);
         PlayerPrefs::Set(nullptr);
         SDL_Quit();
         Log::OpenFile("");
         return code;
-    }
+    };
+    if (g_Gallery) return shutDown(RunGallery(app, options));
 
     GameScene scene = BuildGameScene(options);
-    int code = 1;
-    if (!scene.error.empty())
+    if (!scene.error.empty()) {
         std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
-    else
-        code = app.Run();
-
-    Engine::Reset();
-    Audio::Set(nullptr);
-    PlayerPrefs::Set(nullptr);
-    SDL_Quit();
-    Log::OpenFile("");
-    return code;
+        return shutDown(1);
+    }
+    return shutDown(app.Run());
 }

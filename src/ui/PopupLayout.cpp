@@ -304,15 +304,7 @@ std::shared_ptr<const AnimationSet> BuiltIn(const std::vector<std::pair<std::str
     pop("Show", 0.6f, 1, 0.34f, Ease::OutBack, 0, 1, 0.16f);
     pop("ShowWin", 0.3f, 1, 0.6f, Ease::OutElastic, 0, 1, 0.2f);
     pop("Hide", 1, 0.8f, 0.2f, Ease::InBack, 1, 0, 0.2f);
-    set->controller.State("Idle")
-        .State("Show", "Show", false, "Open")
-        .State("ShowWin", "ShowWin", false, "Open")
-        .State("Open")
-        .State("Hide", "Hide", false, "End")
-        .State("End")
-        .AnyState("Show", "Show")
-        .AnyState("ShowWin", "ShowWin")
-        .AnyState("Hide", "Hide");
+    UIPopup::AddPopupStates(*set);
     return Retarget(*set, rootChildren);
 }
 }  // namespace

@@ -38,6 +38,20 @@ void UIPopup::OnDestroy() {
     m_Canvas = nullptr;
 }
 
+void UIPopup::AddPopupStates(AnimationSet& set) {
+    // Idle until opened; "Show"/"ShowWin" play into Open; "Hide" plays into
+    // End, where the popup switches itself off.
+    set.controller.State("Idle")
+        .State("Show", "Show", false, "Open")
+        .State("ShowWin", "ShowWin", false, "Open")
+        .State("Open")
+        .State("Hide", "Hide", false, "End")
+        .State("End")
+        .AnyState("Show", "Show")
+        .AnyState("ShowWin", "ShowWin")
+        .AnyState("Hide", "Hide");
+}
+
 std::shared_ptr<const AnimationSet> UIPopup::DefaultAnimationSet() {
     static std::shared_ptr<const AnimationSet> set = [] {
         auto s = std::make_shared<AnimationSet>();
@@ -57,15 +71,7 @@ std::shared_ptr<const AnimationSet> UIPopup::DefaultAnimationSet() {
             .Scale("", 0.2f, {0.7f, 0.7f})
             .Alpha("", 0, 1, Ease::InQuad)
             .Alpha("", 0.2f, 0);
-        s->controller.State("Idle")
-            .State("Show", "Show", false, "Open")
-            .State("ShowWin", "ShowWin", false, "Open")
-            .State("Open")
-            .State("Hide", "Hide", false, "End")
-            .State("End")
-            .AnyState("Show", "Show")
-            .AnyState("ShowWin", "ShowWin")
-            .AnyState("Hide", "Hide");
+        AddPopupStates(*s);
         return s;
     }();
     return set;

@@ -44,6 +44,9 @@ public:
     // The animations a popup gets when its scene has none of its own: a quick
     // pop in ("Show", "ShowWin"), a shrink and fade out ("Hide"), then "End".
     static std::shared_ptr<const AnimationSet> DefaultAnimationSet();
+    // The popup state machine every popup animation set shares: the triggers
+    // "Show", "ShowWin", "Hide" and the final state "End".
+    static void AddPopupStates(AnimationSet& set);
 
 private:
     friend class UICanvas;
