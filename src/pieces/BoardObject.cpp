@@ -49,7 +49,12 @@ void BoardObject::Init() {
 
 void BoardObject::Scramble(Vector2 pos) {
     PieceArt::SetLayer(m_Sprite, "Effect");
-    StartCoroutine(coScramblel(pos), "coScramblel");
+    m_Scrambling = true;
+    if (!StartCoroutine(coScramblel(pos), "coScramblel")) {
+        // An inactive piece cannot glide: it is simply put in place.
+        transform().SetPosition(Vector3{pos.x, pos.y, transform().position().z});
+        ScrambleComplete();
+    }
 }
 
 Co BoardObject::coScramblel(Vector2 pos) {
@@ -60,6 +65,8 @@ Co BoardObject::coScramblel(Vector2 pos) {
 
 void BoardObject::ScrambleComplete() {
     PieceArt::SetLayer(m_Sprite, "Default");
+    if (!m_Scrambling) return;
+    m_Scrambling = false;
     Board::Instance()->ScrambleTaskComplete();
 }
 
@@ -394,6 +401,11 @@ void BoardObject::PullBackFlight(Vector2 pos, float distance) {
 // ------------------------------------------------------------------ lifetime
 
 void BoardObject::OnDisable() {
+    if (m_Scrambling) {
+        m_Scrambling = false;
+        PieceArt::SetLayer(m_Sprite, "Default");
+        if (Board::HasInstance()) Board::Instance()->ScrambleTaskComplete();
+    }
     m_Falling = false;
     fallPortal = false;
     listPosIn.clear();

@@ -37,6 +37,10 @@ public:
     std::vector<Vector2> listPosIn;   // portal entry points of the coming fall
     std::vector<Vector2> listPosOut;  // portal exit points, parallel to listPosIn
     bool fallPortal = false;
+    // A reshuffle glide holds one task of the "nomove" waiter until it ends;
+    // a piece put away mid-glide (a flyer turning it into a balloon, say)
+    // still reports it, or the turn would never end.
+    bool m_Scrambling = false;
 
     // Virtual operations, in slot order.
     // After the record is set: finds m_Sprite on the piece when the template

@@ -92,6 +92,20 @@ bool Scenario::Quiet() const {
     return true;
 }
 
+std::string Scenario::OpenWork() const {
+    std::string out;
+    auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
+    Board* b = m_Board;
+    for (const RoutineWaiter* w : {&b->m_MainRW, &b->m_CreateSpecialRW, &b->m_DestroySpecialRW, &b->m_EndMoveRW,
+                                   &b->m_MatchRW, &b->m_NoMoveRW, &b->m_BoostAnimRW, &b->m_FlyerRW})
+        if (!w->IsCompleted())
+            add(w->name + " " + std::to_string(w->GetTaskFinished()) + "/" + std::to_string(w->GetTaskCount()));
+    for (const char* flight : {"StarCollect", "OrderCollect", "OrderCollectFireFly", "Flyer"})
+        if (Pools::Has(flight) && Pools::CountSpawned(flight) > 0)
+            add(std::to_string(Pools::CountSpawned(flight)) + " " + flight + " out");
+    return out.empty() ? "nothing" : out;
+}
+
 bool Scenario::Ended() const { return m_Board && !m_Board->m_Playing && m_Board->m_Outcome != Board::LevelOutcome::Playing; }
 
 Scenario::TurnResult Scenario::PlayTurn(int x, int y, int maxFrames) {
@@ -100,7 +114,7 @@ Scenario::TurnResult Scenario::PlayTurn(int x, int y, int maxFrames) {
     Engine::RunFrames(2);
     if (Engine::RunUntil([this] { return Quiet(); }, maxFrames)) return TurnResult::Played;
     Log::Error("Scenario: the turn of the tap on " + std::to_string(x) + "," + std::to_string(y) +
-               " has not ended after " + std::to_string(maxFrames) + " frames");
+               " has not ended after " + std::to_string(maxFrames) + " frames; still open: " + OpenWork());
     return TurnResult::Stuck;
 }
 

@@ -64,6 +64,9 @@ public:
     // Nothing of a turn is going on: no waiter busy, nothing falling, no
     // collection or star flight in the air.
     bool Quiet() const;
+    // What keeps a turn open, for the message when one never ends: the
+    // waiters still short of their tasks ("match 3/2") and the flights out.
+    std::string OpenWork() const;
     // The level has been won or lost.
     bool Ended() const;
     // The tap the autoplay makes: the first cell (x outer, y inner) of the

@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
     auto play = [&](int x, int y) -> int {
         if (scenario.PlayTurn(x, y) == Scenario::TurnResult::Stuck) {
             std::cerr << "tapfall-sim: the turn of the tap on " << x << "," << y << " did not end within "
-                      << Scenario::kTurnFrameCap << " frames\n";
+                      << Scenario::kTurnFrameCap << " frames; still open: " << scenario.OpenWork() << "\n";
+            // The board as the stuck turn left it, with that turn's log, to see why.
+            std::cout << scenario.Snapshot().dump() << std::endl;
             return 3;
         }
         std::cout << scenario.Snapshot().dump() << std::endl;
