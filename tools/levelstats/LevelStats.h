@@ -1,0 +1,46 @@
+#pragma once
+// Whole plays of a level by the autoplay bot, and what many of them add up
+// to: how often the bot wins, how many moves it still has at a win, and the
+// scores and stars its wins reach. The level tuning tool prints these; the
+// soak tests use the same plays to check that every play ends.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MapInfo;
+
+struct BotPlay {
+    enum class End { Won, Lost, Stuck, NoTap, TurnCap };
+    End end = End::TurnCap;
+    int turns = 0;       // taps played
+    int movesLeft = 0;   // moves still unused when the winning turn ended (before the bonus)
+    int score = 0;       // the final score, bonus stars included
+    int stars = 0;       // stars the win earns (1-3); 0 when not won
+};
+
+const char* EndName(BotPlay::End end);
+
+// Plays the level from the start with `seed`, tapping the bot's choice each
+// turn until the level ends, a turn never ends (Stuck), no tap would play
+// (NoTap) or `maxTurns` taps have been played. The definition is copied:
+// every play reads a fresh one, as the game does.
+BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns = 400);
+
+struct LevelSummary {
+    int plays = 0;
+    int won = 0, lost = 0, stuck = 0, noTap = 0, turnCap = 0;
+    double meanMovesLeft = 0;     // over the wins
+    std::vector<int> winScores;   // sorted ascending
+    std::array<int, 4> winStars{};  // wins by stars earned (1-3)
+
+    void Add(const BotPlay& play);
+    double WinRate() const { return plays ? double(won) / plays : 0.0; }
+    // The score below which `fraction` of the wins lie (nearest rank); 0
+    // without wins.
+    int ScorePercentile(double fraction) const;
+
+private:
+    long long m_MovesLeftSum = 0;
+};
