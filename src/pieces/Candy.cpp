@@ -84,17 +84,7 @@ void Candy::UpdateCandyIcon(OBJECT_SPECIAL_TYPE type) {
 void Candy::SuggestAnim() {
     if (!m_Overlay || !isActiveAndEnabled()) return;
     m_Suggest.Stop();
-    m_Suggest = StartCoroutine(coSuggest(), "SuggestAnim");
-}
-
-Co Candy::coSuggest() {
-    m_Overlay->SetActive(true);
-    co_await WaitForSeconds(0.2f);
-    m_Overlay->SetActive(false);
-    co_await WaitForSeconds(0.1f);
-    m_Overlay->SetActive(true);
-    co_await WaitForSeconds(0.2f);
-    m_Overlay->SetActive(false);
+    m_Suggest = StartCoroutine(PieceArt::coHintFlash(m_Overlay), "SuggestAnim");
 }
 
 void Candy::BuildParts(GameObject* root, Candy* candy) {

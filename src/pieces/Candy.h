@@ -37,6 +37,5 @@ protected:
     // Parts every candy template has: main picture on the object, icon, white
     // flash and hint highlight as children.
     static void BuildParts(GameObject* root, Candy* candy);
-    Co coSuggest();
     Coroutine m_Suggest;
 };

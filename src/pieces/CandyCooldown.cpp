@@ -79,17 +79,7 @@ void CandyCooldown::CooldownShake() { PieceArt::Wobble(gameObject(), 7.5f, 0.03f
 void CandyCooldown::SuggestAnim() {
     if (!m_Overlay || !isActiveAndEnabled()) return;
     m_Suggest.Stop();
-    m_Suggest = StartCoroutine(coSuggest(), "SuggestAnim");
-}
-
-Co CandyCooldown::coSuggest() {
-    m_Overlay->SetActive(true);
-    co_await WaitForSeconds(0.2f);
-    m_Overlay->SetActive(false);
-    co_await WaitForSeconds(0.1f);
-    m_Overlay->SetActive(true);
-    co_await WaitForSeconds(0.2f);
-    m_Overlay->SetActive(false);
+    m_Suggest = StartCoroutine(PieceArt::coHintFlash(m_Overlay), "SuggestAnim");
 }
 
 void CandyCooldown::OnDisable() {

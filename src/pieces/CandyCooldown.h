@@ -39,6 +39,5 @@ public:
     static GameObject* MakeTemplate();
 
 private:
-    Co coSuggest();
     Coroutine m_Suggest;
 };

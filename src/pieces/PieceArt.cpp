@@ -56,4 +56,14 @@ void SetOrder(SpriteRenderer* renderer, int order) {
     if (renderer) renderer->sortingOrder = order;
 }
 
+Co coHintFlash(GameObject* overlay) {
+    overlay->SetActive(true);
+    co_await WaitForSeconds(0.2f);
+    overlay->SetActive(false);
+    co_await WaitForSeconds(0.1f);
+    overlay->SetActive(true);
+    co_await WaitForSeconds(0.2f);
+    overlay->SetActive(false);
+}
+
 }  // namespace PieceArt

@@ -34,6 +34,10 @@ SpriteRenderer* AddOwnSprite(GameObject* object, const std::string& picture, con
 // runs. Killed with the object's tweens (no callback then).
 Tween Wobble(GameObject* object, float amplitude, float quarter, std::function<void()> then = {});
 
+// The hint flash of a tappable candy: its highlight shown for 0.2 s, hidden
+// for 0.1 s, shown for 0.2 s again, then hidden.
+Co coHintFlash(GameObject* overlay);
+
 // Helpers for renderers that may be missing in a template.
 void Show(SpriteRenderer* renderer, bool on);
 void Show(GameObject* object, bool on);
