@@ -390,6 +390,115 @@ private:
 public:
     // end of turn control, the resolve cycle and destruction ----------------
 
+    // Blockers and flyers ---------------------------------------------------
+    // (Destroy.cpp, BlockerActions.cpp.) The board's side of the pieces that
+    // act on other cells: the finish line, balloons and bubbles brought by
+    // flyers, the octopus burst, snow spreading and the walking ghost.
+    //
+    // A drop-to-bottom piece on a finish cell has just left from `tile`: the
+    // cell empties, the board settles, the other drop-to-bottom pieces of the
+    // move act again (one now on a finish cell leaves in turn), and then the
+    // end-of-move task the leaving piece held completes.
+    void ForceDestroyTile(Tile& tile);
+    // A balloon flyer lands on `tileLan`: a plain candy there, or nothing,
+    // becomes a balloon of `hp` hit points (1: the mushroom skin, 2: a plain
+    // balloon) that does not fall; any other piece keeps its cell.
+    void TurnToBalloon(Tile& tileLan, int hp);
+    // The octopus on (x, y) bursts: a bubble flies from its cell to every
+    // enabled cell of the 3 x 3 square around it, its own cell included.
+    void Gen3x3Bubble(int x, int y);
+    // One snow spread, called by every snow piece and snowman at the end of a
+    // move in which no snow was cleared. Only the first call of a move
+    // spreads (one candy next to a snow piece turns into snow); every call
+    // completes one end-of-move task.
+    void SnowLan();
+    // The end-of-move walk of the moving ghost on `tile`: at the end of the
+    // frame it swaps with a random neighbour, then completes its end-of-move
+    // task. Both cells of a swap are taken for the rest of the move: no other
+    // ghost swaps into or out of them (a ghost swapped by another stays put).
+    void GhostMove(Tile& tile);
+    // Random targets of the flyers, drawn cell by cell: the bubble tree's (a
+    // cell holding any piece but a bubble tree, and no bubble unless the cell
+    // is part of the current group) and the balloon tree's and rickshaw's (a
+    // plain candy outside the current group). nullptr after this many
+    // counted misses.
+    static constexpr int kTargetSearchFailures = 1001;
+    Tile* FindBubbleTarget();
+    Tile* FindBalloonTarget();
+    // Sends a flyer from cell `from` to cell `to` (one "flyer" task until it
+    // lands). `picture` shows on it ("" for the balloon tree's own balloon);
+    // `action` is one of Flyer::Action; `straight` picks the straight path.
+    void LaunchFlyer(const Tile& from, Tile& to, const std::string& picture, int action, bool straight);
+    // The cell loses its piece and waits for a new one.
+    static void EmptyTile(Tile& tile);
+
+private:
+    Co coForceDestroyTile(Tile* tile);
+    Co coGhostMove(BoardObject* ghost);
+
+public:
+    // end of blockers and flyers --------------------------------------------
+
+    // Special candies -------------------------------------------------------
+    // (Specials.cpp; CreateSpecial, DestroySpecial, CombineSpecial and
+    // CombineCard are declared with the turn above.)
+    //
+    // What a tapped cluster of `n` touching specials makes, from its strongest
+    // and second-strongest special types (VERTICAL < HORIZONTAL < BOMB <
+    // RAINBOW; NONE when the cluster has no second one).
+    enum class SpecialCombination { Nothing, Wave, RainbowBomb, RainbowLine, DoubleBomb, BombLine, Cross };
+    static SpecialCombination ClassifyCombination(int n, OBJECT_SPECIAL_TYPE top1, OBJECT_SPECIAL_TYPE top2);
+    // The board-wide wave from `tile`: every 0.05 s the next ring of cells
+    // (by walking distance, holes included) is blasted; `tile` itself is not.
+    // Holds one "createspecial" task.
+    Co RainbowxRainbow(Tile& tile);
+    // The piece on `t` leaves (counted for its goal, without a flight) and a
+    // new line clearer (vertical or horizontal, even odds) / bomb stands there;
+    // the new special is appended to specialBoom.
+    void TransformToVH(Tile& t);
+    void TransformToBomb(Tile& t);
+    // The skin of the rainbow burst for a rainbow of `rootColor` ("blue" for
+    // a colour that has none of its own).
+    static std::string GetRainbowSkin(OBJECT_COLOR rootColor);
+    // One cell of a blast area: a piece on it takes the blast, unless the
+    // cell is `own` (the blasting special's or the combination's cell), which,
+    // like an empty cell, only loses its bubble or basket.
+    void BlastOrStrip(Tile& tile, const Tile* own);
+    // The fixed beats of the blasts, in seconds.
+    static constexpr float kLineBeat = 0.2f;         // line and bomb blasts
+    static constexpr float kRainbowChoose = 1.9f;    // a rainbow's lines, all together
+    static constexpr float kWaveWindUp = 2.4f;       // before the board-wide wave
+    static constexpr float kWaveRing = 0.05f;        // between two rings of the wave
+    static constexpr float kComboWindUp = 1.5f;      // line-and-bomb and bomb-and-bomb animations
+    static constexpr float kDetonationGap = 0.05f;   // specials made by rainbow lines
+
+private:
+    Co coDestroyLine(Tile& tile, bool vertical);
+    Co coDestroyBomb(Tile& tile);
+    Co coDestroyRainbow(Tile& tile);
+    Co coComboWave(Tile& target);
+    Co coComboRainbow(Tile& target, OBJECT_COLOR colour, int combine);
+    Co coComboDoubleBomb(Tile& target);
+    Co coComboBombLine(Tile& target);
+    Co coComboCross(Tile& target);
+    // The candy-kind cells of colour `colour` (column by column, each from the
+    // bottom), `skip` left out; every empty cell met loses its layer.
+    std::vector<Tile*> RainbowTargets(OBJECT_COLOR colour, const Tile* skip);
+    // The rainbow burst "RainbowCombine" at `at`, playing "explode" in `skin`.
+    GameObject* SpawnRainbowBurst(const Tile& at, const std::string& skin);
+    // Blasts every cell of the square of half-width `radius` around `centre`,
+    // clipped to the board, column by column from the left, each from the bottom.
+    void BlastSquare(const Tile& centre, int radius, const Tile* own);
+    void BlastColumn(int x, const Tile* own);
+    void BlastRow(int y, const Tile* own);
+    // The board's wind-up animation for a combination, built from its
+    // animation set on first use.
+    SkeletonAnimation* ComboAnimation(bool bombBomb);
+    Co coPlayComboAnimation(bool bombBomb, const Tile& target);
+
+public:
+    // end of special candies --------------------------------------------------
+
 private:
     Tile* HitTest(Vector2 p, bool acceptBlocked);
     // Goals panel and star bar for the level being read.

@@ -1,26 +1,35 @@
 // Destruction on the board: one hit on a cell's piece, the guarded hit of a
 // blast, the removal of a bubble or basket layer, the damage a cleared group
-// does to the blockers around it, and the board's side of special candies
-// (making one from a large group, firing one, combining touching ones, and
-// merging cards).
+// does to the blockers around it, and the count-down explosion. (Special
+// candies and card merges are in Specials.cpp; what the blockers do to other
+// cells, their flyers included, is in BlockerActions.cpp.)
 //
-// What is here so far: hits, layers, neighbour damage, the count-down
-// explosion and the merge of a large group into a new special are complete.
-// The flyers that trees and the rickshaw send off, the blasts of line
-// clearers, bombs and rainbows and their combinations, and the card merge are
-// still plain: a fired or combined special leaves like a candy, and a card
-// group takes one hit per card.
+// Which pieces an adjacent clear hurts, and what one hit does:
+//   - candies, specials, cards, ghosts, iron boxes, octopuses: only blasts
+//     reach them; a hit takes one HP and the piece leaves at 0;
+//   - balloons, candles, plain wooden boxes, snow: any adjacent clear, too;
+//   - coloured balloons, coloured boxes, coloured mushrooms: adjacent clears
+//     of their own colour only; a coloured balloon that leaves is replaced at
+//     once by a random piece standing where it stood;
+//   - bird cages: adjacent clears of their colour (any colour for a cage of
+//     none); a hit never hurts them, it lets a firefly out to their goal;
+//   - bubble trees, balloon trees, rickshaws: any adjacent clear; a hit
+//     shakes them and sends a bubble or a balloon flying to a random cell;
+//   - drop-to-bottom pieces, snowmen: nothing hurts them; a hit only frees
+//     the layer over their cell.
 #include <cmath>
 
 #include "board/Board.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
+#include "pieces/Flyer.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "play/OrderCollect.h"
 #include "play/UIOrder.h"
 #include "play/UIOrderItem.h"
 #include "progress/GlobalConfig.h"
+#include "scenes/PictureLists.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -30,12 +39,6 @@ constexpr int kNeighbourDy[4] = {0, 0, 1, -1};
 
 bool Contains(const std::vector<Tile*>& list, const Tile* tile) {
     return std::find(list.begin(), list.end(), tile) != list.end();
-}
-
-void EmptyCell(Tile& tile) {
-    tile.IsNeedFill = true;
-    tile.IsBlock = false;
-    tile.boardObject = nullptr;
 }
 
 Vector3 CellPoint(const Tile& tile) { return Vector3{tile.Position.x, tile.Position.y, 0}; }
@@ -56,6 +59,7 @@ void Board::DestroyTile(Tile& tile) {
         case OBJECT_ID::DROP_TO_BOT:
         case OBJECT_ID::SNOW_MAN:
             UpperCheck(tile);
+            piece->m_DestroyCalled = false;  // a later blast frees a later layer
             return;
         case OBJECT_ID::BIRD_CAGE: {
             UpperCheck(tile);
@@ -71,21 +75,32 @@ void Board::DestroyTile(Tile& tile) {
             }
             return;
         }
-        case OBJECT_ID::BALLOON_TREE:
         case OBJECT_ID::BUBBLE_TREE:
-        case OBJECT_ID::RICKSHAW:
-            // They shake and stay; what they send flying comes with their flyers.
+        case OBJECT_ID::BALLOON_TREE:
+        case OBJECT_ID::RICKSHAW: {
+            // They shake, stay, and send something flying at a random cell;
+            // with no cell to aim at they have still shaken.
             UpperCheck(tile);
             piece->Shake();
             piece->m_DestroyCalled = false;
+            const PictureLists& pictures = PictureLists::Get();
+            if (id == OBJECT_ID::BUBBLE_TREE) {
+                if (Tile* target = FindBubbleTarget())
+                    LaunchFlyer(tile, *target, pictures.At("m_ListUpperSprite", 0), Flyer::Bubble, false);
+            } else if (id == OBJECT_ID::BALLOON_TREE) {
+                if (Tile* target = FindBalloonTarget()) LaunchFlyer(tile, *target, "", Flyer::OneHitBalloon, false);
+            } else if (Tile* target = FindBalloonTarget()) {
+                LaunchFlyer(tile, *target, pictures.At("m_ListBalloonSprite", 1), Flyer::TwoHitBalloon, false);
+            }
             return;
+        }
         default: break;
     }
 
     const OBJECT_COLOR colour = piece->m_MapObject->m_Color;
     piece->TakeDamage();
     if (hp > 1) return;
-    EmptyCell(tile);
+    EmptyTile(tile);
     if (id == OBJECT_ID::BALLOON_COLOR) ReplaceColourBalloon(tile, colour);
 }
 
@@ -198,84 +213,4 @@ Co Board::coDestroyTile(Tile& tile) {
 void Board::CandyCooldownBoom(int x, int y) {
     if (InGrid(x, y)) DestroyBoardObject(At(x, y));
     m_CooldownBoom = true;
-}
-
-// ---------------------------------------------------------------- specials
-
-Co Board::WaitForOwnTask(RoutineWaiter& waiter) {
-    // Complete but for the one task the waiting sequence holds itself.
-    while (waiter.GetTaskFinished() + 1 < waiter.GetTaskCount()) co_await WaitForEndOfFrame();
-}
-
-Co Board::CreateSpecial(OBJECT_SPECIAL_TYPE specialType, Tile& target) {
-    // The sequence holds one task of its own from the start, so that the
-    // resolve cycle cannot settle the board between the end of the flights
-    // and the moment the group's cells are emptied.
-    m_CreateSpecialRW.AddTask();
-    const OBJECT_COLOR colour = HoldsPiece(target) ? target.boardObject->m_MapObject->m_Color : OBJECT_COLOR::NONE;
-    const std::vector<Tile*> group = m_TileMatches;
-
-    for (Tile* cell : group) {
-        m_CreateSpecialRW.AddTask();
-        if (HoldsPiece(*cell)) {
-            BoardObject* piece = cell->boardObject;
-            const Vector2 at = piece->transform().position().xy();
-            const float distance = std::hypot(at.x - target.Position.x, at.y - target.Position.y);
-            piece->CreateSpecial(target.Position, int(distance / m_TileSize));
-        } else {
-            TaskCompleteCreateSpecial();  // nothing there to fly
-        }
-        UpperCheck(*cell);
-    }
-    co_await WaitForOwnTask(m_CreateSpecialRW);
-
-    for (Tile* cell : group) {
-        if (HoldsPiece(*cell)) cell->boardObject->CreateSpecialComplete();
-        EmptyCell(*cell);
-    }
-    const OBJECT_COLOR made = specialType == OBJECT_SPECIAL_TYPE::RAINBOW ? colour : OBJECT_COLOR::NONE;
-    MapObject record(target.X, target.Y, 1, OBJECT_ID::SPECIAL_CANDY, OBJECT_TYPE::POP, made, specialType,
-                     OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
-    if (BoardObject* special = CreateBoardObject(record, false, target.X, target.Y, false)) {
-        if (m_Tutorial && m_Tutorial->GetCurrentI() == 2 && specialType != OBJECT_SPECIAL_TYPE::RAINBOW)
-            m_Tutorial->FollowSpecial(special);
-        SoundManager::Instance()->PlaySoundFx(SoundName::CreateSpecial);
-        Pools::Spawn("EffectTransform1", CellPoint(target), special->gameObject());
-    }
-    TaskCompleteCreateSpecial();
-    co_await WaitForAllFinish(m_CreateSpecialRW);
-}
-
-Co Board::DestroySpecial(Tile& tile) {
-    // For now a fired special leaves its cell like a candy.
-    m_DestroySpecialRW.AddTask();
-    DestroyTile(tile);
-    m_DestroySpecialRW.OnTaskComplete();
-    co_await WaitForAllFinish(m_DestroySpecialRW);
-}
-
-Co Board::CombineSpecial(Tile& target) {
-    // For now the touching specials leave together, like candies.
-    (void)target;
-    m_CreateSpecialRW.AddTask();
-    const std::vector<Tile*> group = m_TileMatches;
-    for (Tile* cell : group)
-        if (HoldsPiece(*cell)) {
-            cell->boardObject->m_DestroyCalled = true;
-            StartCoroutine(DestroySpecial(*cell), "DestroySpecial");
-        }
-    TaskCompleteCreateSpecial();
-    co_await WaitForAllFinish(m_CreateSpecialRW);
-}
-
-Co Board::CombineCard(Tile& target, int hp) {
-    // For now every card of the group takes one hit: cards of value 1 leave
-    // (and count for their goal), cards of value 2 drop to value 1.
-    (void)target;
-    (void)hp;
-    m_CreateSpecialRW.AddTask();
-    const std::vector<Tile*> group = m_TileMatches;
-    for (Tile* cell : group) DestroyTile(*cell);
-    TaskCompleteCreateSpecial();
-    co_await WaitForAllFinish(m_CreateSpecialRW);
 }

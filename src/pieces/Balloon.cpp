@@ -38,9 +38,6 @@ int Balloon::GoalKind() const {
     return isMusroom ? 1 : 2;
 }
 
-SpriteRenderer* Balloon::MushroomRenderer() const {
-    return m_MusroomSkeleton ? m_MusroomSkeleton->GetComponent<SpriteRenderer>() : nullptr;
-}
 
 void Balloon::UpdateSprite() {
     if (!m_MapObject) return;
@@ -83,12 +80,12 @@ void Balloon::LostHP() {
 
 void Balloon::Scramble(Vector2 pos) {
     BoardObject::Scramble(pos);
-    PieceArt::SetLayer(MushroomRenderer(), "Effect");
+    PieceAnimations::SetLookLayer(m_MusroomSkeleton, "Effect");
 }
 
 void Balloon::ScrambleComplete() {
     BoardObject::ScrambleComplete();
-    PieceArt::SetLayer(MushroomRenderer(), "Default");
+    PieceAnimations::SetLookLayer(m_MusroomSkeleton, "Default");
 }
 
 GameObject* Balloon::MakeTemplate() {
@@ -96,10 +93,16 @@ GameObject* Balloon::MakeTemplate() {
     root->SetActive(false);
     auto* balloon = root->AddComponent<Balloon>();
     balloon->m_Sprite = PieceArt::AddOwnSprite(root, Pic("m_ListBalloonSprite", 0));
-    SpriteRenderer* mushroom = PieceArt::AddSprite(root, "Mushroom", Pic("m_MusroomSprite", 0));
-    balloon->m_MusroomSkeleton = mushroom->gameObject();
-    balloon->m_MusroomSkeletonAnim = balloon->m_MusroomSkeleton->AddComponent<SkeletonAnimation>();
-    balloon->m_MusroomSkeletonAnim->SetSkeletonData(PieceAnimations::Mushroom());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "mushroom", "Body")) {
+        balloon->m_MusroomSkeleton = look;
+        balloon->m_MusroomSkeletonAnim = look->GetComponent<SkeletonAnimation>();
+    }
+    if (!balloon->m_MusroomSkeletonAnim) {
+        SpriteRenderer* mushroom = PieceArt::AddSprite(root, "Mushroom", Pic("m_MusroomSprite", 0));
+        balloon->m_MusroomSkeleton = mushroom->gameObject();
+        balloon->m_MusroomSkeletonAnim = balloon->m_MusroomSkeleton->AddComponent<SkeletonAnimation>();
+        balloon->m_MusroomSkeletonAnim->SetSkeletonData(PieceAnimations::Mushroom());
+    }
     balloon->m_MusroomSkeleton->SetActive(false);
     return root;
 }

@@ -32,5 +32,4 @@ public:
 
 private:
     Co coIdle();
-    SpriteRenderer* MushroomRenderer() const;
 };

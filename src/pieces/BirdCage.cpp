@@ -40,8 +40,13 @@ GameObject* BirdCage::MakeTemplate() {
     GameObject* root = GameObject::Create("BirdCage");
     root->SetActive(false);
     auto* cage = root->AddComponent<BirdCage>();
-    cage->m_Sprite = PieceArt::AddOwnSprite(root, PieceArt::Pic("BirdCage.m_Anim", 0));
-    cage->m_Anim = root->AddComponent<Animator>();
-    cage->m_Anim->SetController(PieceAnimations::BirdCage());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "birdcage", "Cage")) {
+        cage->m_Sprite = PieceAnimations::PartRenderer(look, "Cage");
+        cage->m_Anim = look->GetComponent<Animator>();
+    } else {
+        cage->m_Sprite = PieceArt::AddOwnSprite(root, PieceArt::Pic("BirdCage.m_Anim", 0));
+        cage->m_Anim = root->AddComponent<Animator>();
+        cage->m_Anim->SetController(PieceAnimations::BirdCage());
+    }
     return root;
 }

@@ -29,9 +29,14 @@ GameObject* BubbleTree::MakeTemplate() {
     GameObject* root = GameObject::Create("BubbleTree");
     root->SetActive(false);
     auto* tree = root->AddComponent<BubbleTree>();
-    const std::string& picture = PieceArt::Pic("BubbleTree.m_Sprite", 0);
-    tree->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "bubble_tree" : picture);
-    tree->m_Anim = root->AddComponent<Animator>();
-    tree->m_Anim->SetController(PieceAnimations::BubbleTree());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "bubble_tree", "Body")) {
+        tree->m_Sprite = PieceAnimations::PartRenderer(look, "Body");
+        tree->m_Anim = look->GetComponent<Animator>();
+    } else {
+        const std::string& picture = PieceArt::Pic("BubbleTree.m_Sprite", 0);
+        tree->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "bubble_tree" : picture);
+        tree->m_Anim = root->AddComponent<Animator>();
+        tree->m_Anim->SetController(PieceAnimations::BubbleTree());
+    }
     return root;
 }

@@ -47,16 +47,28 @@ void Candle::LostHP() {
     Pools::Despawn(gameObject());
 }
 
-void Candle::Scramble(Vector2 pos) { BoardObject::Scramble(pos); }
+void Candle::Scramble(Vector2 pos) {
+    BoardObject::Scramble(pos);
+    PieceAnimations::SetLookLayer(m_Look, "Effect");
+}
 
-void Candle::ScrambleComplete() { BoardObject::ScrambleComplete(); }
+void Candle::ScrambleComplete() {
+    BoardObject::ScrambleComplete();
+    PieceAnimations::SetLookLayer(m_Look, "Default");
+}
 
 GameObject* Candle::MakeTemplate() {
     GameObject* root = GameObject::Create("Candle");
     root->SetActive(false);
     auto* candle = root->AddComponent<Candle>();
-    candle->m_Sprite = PieceArt::AddOwnSprite(root, Pic("Candle.m_Anim", 1));
-    candle->m_Anim = root->AddComponent<Animator>();
-    candle->m_Anim->SetController(PieceAnimations::Candle());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "candle", "Body")) {
+        candle->m_Look = look;
+        candle->m_Anim = look->GetComponent<Animator>();
+        candle->m_Sprite = PieceAnimations::PartRenderer(look, "Body");
+    } else {
+        candle->m_Sprite = PieceArt::AddOwnSprite(root, Pic("Candle.m_Anim", 1));
+        candle->m_Anim = root->AddComponent<Animator>();
+        candle->m_Anim->SetController(PieceAnimations::Candle());
+    }
     return root;
 }

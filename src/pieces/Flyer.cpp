@@ -23,6 +23,7 @@ void Flyer::SetSprite(const std::string& sprite) {
 
 void Flyer::Fly(Tile& tile, bool rotate, int action, bool disableSpline) {
     (void)rotate;
+    m_Pending = true;
     if (!isActiveAndEnabled()) {
         Arrive(tile, action);
         return;
@@ -56,6 +57,10 @@ Co Flyer::coFly(Tile* tile, int action, bool disableSpline) {
     }
     co_await WaitForSeconds(duration);
     co_await WaitForEndOfFrame();
+    // A balloon takes a candy's place: not while a reshuffle is still gliding
+    // the candies to their new cells.
+    if (action != Bubble)
+        while (!Board::Instance()->m_NoMoveRW.IsCompleted()) co_await WaitForEndOfFrame();
     Arrive(*tile, action);
 }
 
@@ -69,8 +74,15 @@ void Flyer::Arrive(Tile& tile, int action) {
         case TwoHitBalloon: BoardCalls::TurnToBalloon(b, tile, 2); break;
         default: break;
     }
+    m_Pending = false;
     b->FlyerTaskComplete();
     Pools::Despawn(gameObject());
+}
+
+void Flyer::OnDisable() {
+    if (!m_Pending) return;
+    m_Pending = false;
+    if (Board::HasInstance()) Board::Instance()->FlyerTaskComplete();
 }
 
 GameObject* Flyer::MakeTemplate() {

@@ -1,7 +1,9 @@
 #pragma once
 // The small projectile with which the trees, the rickshaw and the octopus put
 // balloons and bubbles on other cells (pool "Flyer"). It holds one task of the
-// board's flyer counter from launch to arrival.
+// board's flyer counter from launch to arrival. A bubble flies 0.25 s hidden
+// and 0.4 s in sight; a balloon flies 0.65 s, and one that arrives while a
+// reshuffle is moving the candies waits for it to end before it lands.
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Sequence.h"
@@ -25,12 +27,18 @@ public:
     // Hidden with `sprite` given; it shows later in the flight.
     void SetSprite(const std::string& sprite);
     // Flies to `tile` (straight when `disableSpline`, else along a curve) and
-    // performs `action` there. `rotate` is ignored.
+    // performs `action` there. `rotate` is ignored. The caller has added one
+    // task to the board's flyer counter; the landing completes it.
     void Fly(Tile& tile, bool rotate, int action, bool disableSpline);
+
+    // A flyer taken off the board before it lands (the level is left) still
+    // completes its task, so that the counter never waits for it.
+    void OnDisable() override;
 
     static GameObject* MakeTemplate();
 
 private:
     Co coFly(Tile* tile, int action, bool disableSpline);
     void Arrive(Tile& tile, int action);
+    bool m_Pending = false;  // holds a task of the flyer counter
 };

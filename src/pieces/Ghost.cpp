@@ -47,19 +47,14 @@ void Ghost::LostHP() {
     Pools::Despawn(gameObject());
 }
 
-SpriteRenderer* Ghost::BodyRenderer() const {
-    GameObject* body = gameObject()->Find("Body");
-    return body ? body->GetComponent<SpriteRenderer>() : nullptr;
-}
-
 void Ghost::Scramble(Vector2 pos) {
     BoardObject::Scramble(pos);
-    PieceArt::SetLayer(BodyRenderer(), "Effect");
+    if (m_SkeletonObject) PieceAnimations::SetLookLayer(m_SkeletonObject->gameObject(), "Effect");
 }
 
 void Ghost::ScrambleComplete() {
     BoardObject::ScrambleComplete();
-    PieceArt::SetLayer(BodyRenderer(), "Default");
+    if (m_SkeletonObject) PieceAnimations::SetLookLayer(m_SkeletonObject->gameObject(), "Default");
 }
 
 void Ghost::ActionEndMove() {
@@ -75,9 +70,13 @@ GameObject* Ghost::MakeTemplate() {
     GameObject* root = GameObject::Create("Ghost");
     root->SetActive(false);
     auto* ghost = root->AddComponent<Ghost>();
-    const std::string& picture = PieceArt::Pic("m_ListGhostSprite", 0);
-    PieceArt::AddSprite(root, "Body", picture.empty() ? "ghost_1" : picture);
-    ghost->m_SkeletonObject = root->AddComponent<SkeletonAnimation>();
-    ghost->m_SkeletonObject->SetSkeletonData(PieceAnimations::Ghost());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "ghost", "Body"))
+        ghost->m_SkeletonObject = look->GetComponent<SkeletonAnimation>();
+    if (!ghost->m_SkeletonObject) {
+        const std::string& picture = PieceArt::Pic("m_ListGhostSprite", 0);
+        PieceArt::AddSprite(root, "Body", picture.empty() ? "ghost_1" : picture);
+        ghost->m_SkeletonObject = root->AddComponent<SkeletonAnimation>();
+        ghost->m_SkeletonObject->SetSkeletonData(PieceAnimations::Ghost());
+    }
     return root;
 }

@@ -29,6 +29,5 @@ private:
     // a new one-hit ghost so that ghosts do not move in step.
     void PlayForHP(bool randomWait);
     Co coDelayed(std::string animation);
-    SpriteRenderer* BodyRenderer() const;
     Coroutine m_Delay;
 };

@@ -40,9 +40,14 @@ GameObject* Octopus::MakeTemplate() {
     GameObject* root = GameObject::Create("Octopus");
     root->SetActive(false);
     auto* octopus = root->AddComponent<Octopus>();
-    const std::string& picture = PieceArt::Pic("Octopus.m_Sprite", 0);
-    octopus->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "octopus" : picture);
-    octopus->m_Anim = root->AddComponent<Animator>();
-    octopus->m_Anim->SetController(PieceAnimations::Octopus());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "octopus", "Body")) {
+        octopus->m_Sprite = PieceAnimations::PartRenderer(look, "Body");
+        octopus->m_Anim = look->GetComponent<Animator>();
+    } else {
+        const std::string& picture = PieceArt::Pic("Octopus.m_Sprite", 0);
+        octopus->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "octopus" : picture);
+        octopus->m_Anim = root->AddComponent<Animator>();
+        octopus->m_Anim->SetController(PieceAnimations::Octopus());
+    }
     return root;
 }

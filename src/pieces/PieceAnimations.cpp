@@ -1,9 +1,15 @@
 #include "pieces/PieceAnimations.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "pieces/PieceArt.h"
 #include "platform/Animation.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "scenes/Gallery.h"
 
 using PieceArt::Pic;
 
@@ -158,6 +164,102 @@ std::shared_ptr<const AnimationSet> Ghost() {
         return s;
     }();
     return set;
+}
+
+namespace {
+// The parts of each set, read once per animation folder: a board prepares
+// dozens of copies of the same pieces.
+const AnimationRig* CachedRig(const std::string& setName, std::string* error) {
+    static std::map<std::string, std::pair<bool, AnimationRig>> rigs;
+    const std::string key = AnimationLibrary::Folder() + "/" + setName;
+    auto it = rigs.find(key);
+    if (it == rigs.end()) {
+        AnimationRig rig;
+        std::string why;
+        const bool ok = AnimationRig::Read(setName, &rig, &why);
+        if (!ok) rig.about = why;  // remembered for the next copy's message
+        it = rigs.emplace(key, std::make_pair(ok, std::move(rig))).first;
+    }
+    if (!it->second.first) {
+        if (error) *error = it->second.second.about;
+        return nullptr;
+    }
+    return &it->second.second;
+}
+
+// The animations of each set, likewise kept for the whole run (the library
+// forgets its sets between tests).
+std::shared_ptr<const AnimationSet> CachedSet(const std::string& setName) {
+    static std::map<std::string, std::shared_ptr<const AnimationSet>> sets;
+    std::shared_ptr<const AnimationSet>& set = sets[AnimationLibrary::Folder() + "/" + setName];
+    if (!set) set = AnimationLibrary::Get(setName);
+    return set;
+}
+
+// The parts of a rig under a new child of `piece`, as the rig describes them.
+GameObject* BuildParts(const AnimationRig& rig, GameObject* piece) {
+    GameObject* root = GameObject::Create(rig.setName, piece);
+    std::map<std::string, GameObject*> made{{"", root}};
+    for (const AnimationRigSlot& s : rig.slots) {
+        GameObject* object = root;
+        if (!s.name.empty()) {
+            const auto slash = s.name.rfind('/');
+            auto up = slash == std::string::npos ? made.find("") : made.find(s.name.substr(0, slash));
+            object = GameObject::Create(slash == std::string::npos ? s.name : s.name.substr(slash + 1),
+                                        up == made.end() ? root : up->second);
+            object->transform.localPosition = Vector3{s.offset.x, s.offset.y, 0};
+            object->transform.localRotation = s.rotation;
+            made[s.name] = object;
+        }
+        if (s.sprite.empty()) continue;
+        auto* r = object->AddComponent<SpriteRenderer>();
+        r->sprite = s.sprite;
+        if (s.hasSize) r->size = s.size;
+        r->color = s.color;
+        r->sortingOrder = s.order;
+        r->sortingLayerName = rig.layer;
+    }
+    return root;
+}
+}  // namespace
+
+GameObject* BuildLook(GameObject* piece, const std::string& setName, const std::string& mainPart) {
+    std::string error;
+    GameObject* look = nullptr;
+    const AnimationRig* rig = CachedRig(setName, &error);
+    std::shared_ptr<const AnimationSet> set = rig ? CachedSet(setName) : nullptr;
+    if (rig && !set) error = "its animations do not load";
+    if (rig && set) {
+        look = BuildParts(*rig, piece);
+        if (!set->controller.empty())
+            look->AddComponent<Animator>()->SetController(set);
+        else
+            look->AddComponent<SkeletonAnimation>()->SetSkeletonData(set);
+        if (!PartRenderer(look, mainPart)) {
+            error = "it has no picture part \"" + mainPart + "\"";
+            GameObject::DestroyImmediate(look);
+            look = nullptr;
+        }
+    }
+    if (!look) {
+        static std::set<std::string> reported;
+        if (reported.insert(setName).second)
+            Log::Warning("Pieces: the look \"" + setName + "\" cannot be built (" + error +
+                         "); its pieces use their plain pictures");
+    }
+    return look;
+}
+
+SpriteRenderer* PartRenderer(GameObject* look, const std::string& part) {
+    GameObject* g = look ? look->Find(part) : nullptr;
+    return g ? g->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+void SetLookLayer(GameObject* look, const char* layer) {
+    if (!look) return;
+    std::vector<SpriteRenderer*> parts;
+    look->GetComponentsInChildren<SpriteRenderer>(parts, true);
+    for (SpriteRenderer* r : parts) r->sortingLayerName = layer;
 }
 
 }  // namespace PieceAnimations

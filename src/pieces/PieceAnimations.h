@@ -3,8 +3,11 @@
 // or colour, appear pops, idles and the little hops and squashes. Each set is
 // made once and shared by every copy of its piece.
 #include <memory>
+#include <string>
 
 class AnimationSet;
+class GameObject;
+class SpriteRenderer;
 
 namespace PieceAnimations {
 // Candle: states "hp2", "hp1" reached by the triggers of the same names.
@@ -22,4 +25,18 @@ std::shared_ptr<const AnimationSet> BubbleTree();
 // "owl_2", "owl_3" on its "Body" slot.
 std::shared_ptr<const AnimationSet> Mushroom();
 std::shared_ptr<const AnimationSet> Ghost();
+
+// The look of a piece from the game's shipped animation sets (assets/anim):
+// the parts the set animates, built as one child of `piece` named after the
+// set, with the set's player on that child (an Animator for a set with a
+// state machine, a SkeletonAnimation otherwise). nullptr when the set cannot
+// be had (a log line names it, once per set); the piece then falls back on
+// the pictures and motions built above. `mainPart` names the part that
+// carries the piece's own picture; a set without it counts as missing.
+GameObject* BuildLook(GameObject* piece, const std::string& setName, const std::string& mainPart);
+// The picture of one part of a look ("Body"), or nullptr.
+SpriteRenderer* PartRenderer(GameObject* look, const std::string& part);
+// Every picture of a look on one drawing layer (a reshuffle draws the moving
+// pieces in front of the others).
+void SetLookLayer(GameObject* look, const char* layer);
 }  // namespace PieceAnimations

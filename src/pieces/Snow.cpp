@@ -7,13 +7,12 @@
 #include "platform/Animation.h"
 #include "platform/Pool.h"
 
-void Snow::OnEnable() {
-    if (m_Anim) m_Anim->SetTrigger("appear");
-}
-
 void Snow::Init() {
     BoardObject::Init();
     UpdateSprite();
+    // Fired here rather than when the object wakes: the animation starts
+    // afresh as it wakes and would drop a trigger set before it.
+    if (m_Anim) m_Anim->SetTrigger("appear");
 }
 
 void Snow::LostHP() {
@@ -39,9 +38,14 @@ GameObject* Snow::MakeTemplate() {
     GameObject* root = GameObject::Create("Snow");
     root->SetActive(false);
     auto* snow = root->AddComponent<Snow>();
-    const std::string& picture = PieceArt::Pic("Snow.m_Sprite", 0);
-    snow->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "snow" : picture);
-    snow->m_Anim = root->AddComponent<Animator>();
-    snow->m_Anim->SetController(PieceAnimations::Snow());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "snow", "Body")) {
+        snow->m_Sprite = PieceAnimations::PartRenderer(look, "Body");
+        snow->m_Anim = look->GetComponent<Animator>();
+    } else {
+        const std::string& picture = PieceArt::Pic("Snow.m_Sprite", 0);
+        snow->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "snow" : picture);
+        snow->m_Anim = root->AddComponent<Animator>();
+        snow->m_Anim->SetController(PieceAnimations::Snow());
+    }
     return root;
 }

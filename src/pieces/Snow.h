@@ -9,14 +9,12 @@ class Snow : public BoardObject {
 public:
     Animator* m_Anim = nullptr;
 
+    // Puffs into place ("appear") each time it is put on a cell.
     void Init() override;
     void LostHP() override;
     void UpdateSprite() override {}  // one picture whatever its HP
     void ActionEndMove() override;
     const char* PoolName() const override { return "Snow"; }
-
-    // Pops in whenever it is placed.
-    void OnEnable() override;
 
     static GameObject* MakeTemplate();
 };

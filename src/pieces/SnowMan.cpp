@@ -37,9 +37,14 @@ GameObject* SnowMan::MakeTemplate() {
     GameObject* root = GameObject::Create("SnowMan");
     root->SetActive(false);
     auto* man = root->AddComponent<SnowMan>();
-    const std::string& picture = PieceArt::Pic("SnowMan.m_Sprite", 0);
-    man->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "snow_man" : picture);
-    man->m_Anim = root->AddComponent<Animator>();
-    man->m_Anim->SetController(PieceAnimations::SnowMan());
+    if (GameObject* look = PieceAnimations::BuildLook(root, "snowman", "Body")) {
+        man->m_Sprite = PieceAnimations::PartRenderer(look, "Body");
+        man->m_Anim = look->GetComponent<Animator>();
+    } else {
+        const std::string& picture = PieceArt::Pic("SnowMan.m_Sprite", 0);
+        man->m_Sprite = PieceArt::AddOwnSprite(root, picture.empty() ? "snow_man" : picture);
+        man->m_Anim = root->AddComponent<Animator>();
+        man->m_Anim->SetController(PieceAnimations::SnowMan());
+    }
     return root;
 }
