@@ -167,10 +167,12 @@ Co Board::CheckMatchAndFill(Tile& tile) {
 
     // Drop-to-bottom pieces act last, so that one on its finish line leaves
     // after everything else has moved. A cell emptied in the meantime is
-    // skipped: nothing would report its task.
+    // skipped: nothing would report its task. A cell that another piece has
+    // fallen into since is skipped too: that piece has had its action this
+    // move already (a count-down candy would otherwise count twice).
     const std::vector<Tile*> dropCells = listDropToBot;
     for (Tile* cell : dropCells) {
-        if (!HoldsPiece(*cell)) continue;
+        if (!HoldsPiece(*cell) || cell->boardObject->m_MapObject->m_ID != OBJECT_ID::DROP_TO_BOT) continue;
         m_EndMoveRW.AddTask();
         cell->boardObject->ActionEndMove();
     }

@@ -365,6 +365,9 @@ void BoardObject::MoveTo(Vector2 pos) {
 }
 
 Co BoardObject::coMoveTo(Vector2 pos) {
+    // A landing bounce still running would pull the piece back to the cell it
+    // landed on, and its end would snap it there after the glide.
+    m_Bounce.Kill();
     const Vector2 from = Position2D();
     const float distance = Vector2::Distance(from, pos);
     const float rate = distance > 0 ? Board::Instance()->m_FallSpeed * 0.5f / distance : INFINITY;

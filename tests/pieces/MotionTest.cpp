@@ -204,6 +204,33 @@ TEST_F(MotionTest, ReshuffleGlidesOnLayerEffectThenReportsOnce) {
     EXPECT_EQ(w.board->m_NoMoveRW.GetTaskFinished(), 1);
 }
 
+// A reshuffle may start while a piece is still bouncing from its landing; the
+// bounce must not pull it back, nor its end snap it to the old cell. Pieces
+// put away mid-glide still report the glide, or the turn would never end.
+TEST_F(MotionTest, AGlideRightAfterALandingEndsOnItsTargetAndReportsOnce) {
+    PieceWorld w;
+    Board* b = w.board;
+    b->m_BouncingTime = 0.3f;
+    Candy* candy = CandyAt(w, 0, 3);
+    b->m_MainRW.AddTask();
+    candy->Fall(b->At(0, 0), 3);
+    ASSERT_TRUE(Engine::RunUntil([&] { return !candy->m_Falling; }, 200));
+    b->m_NoMoveRW.AddTask();
+    const Vector2 to = b->At(2, 0).Position;
+    candy->Scramble(to);
+    ASSERT_TRUE(Engine::RunUntil([&] { return b->m_NoMoveRW.IsCompleted(); }, 120));
+    Engine::RunFrames(30);
+    EXPECT_EQ(Pos(candy), to);
+
+    Candy* other = CandyAt(w, 5, 5);
+    b->m_NoMoveRW.AddTask();
+    other->Scramble(b->At(8, 8).Position);
+    Engine::RunFrames(3);
+    Pools::Despawn(other->gameObject());
+    EXPECT_TRUE(b->m_NoMoveRW.IsCompleted());
+    EXPECT_EQ(b->m_NoMoveRW.GetTaskFinished(), 2);
+}
+
 // Merging pieces back away from the new special first (0.4 for candies, 0.24
 // for cards), then gather on it in twice the time, and report once.
 TEST_F(MotionTest, MergeFlightBacksAwayThenGathersAndCompletesOneTask) {

@@ -391,3 +391,18 @@ TEST_F(TurnTest, CountDownShowsOneLessAfterEveryMove) {
     Tap(1, 2);  // a refused tap is no move
     EXPECT_EQ(countDown->m_Cooldown, 29);
 }
+
+// Drop-to-bottom pieces act after everyone else. When the lower one is
+// collected the column falls, and the count-down candy above lands in a cell
+// that held a drop piece: it must not take a second end-of-move action.
+TEST_F(TurnTest, APieceFallingIntoADropCellActsOnlyOncePerMove) {
+    Board* b = Load("drops_over_countdown.json");
+    auto* countdown = dynamic_cast<CandyCooldown*>(PieceAt(0, 2));
+    ASSERT_NE(countdown, nullptr);
+    const int before = countdown->m_Cooldown;
+
+    Tap(1, 0);
+
+    EXPECT_EQ(countdown->m_Cooldown, before - 1);
+    ExpectNoWaiterHeld(*b);
+}
