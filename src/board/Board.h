@@ -484,6 +484,9 @@ private:
     // The candy-kind cells of colour `colour` (column by column, each from the
     // bottom), `skip` left out; every empty cell met loses its layer.
     std::vector<Tile*> RainbowTargets(OBJECT_COLOR colour, const Tile* skip);
+    // Sends a rainbow line to each target in turn; see Specials.cpp.
+    Co coSendRainbowLines(Vector3 from, const std::vector<Tile*>& targets, int combine,
+                          std::vector<GameObject*>& lines);
     // The rainbow burst "RainbowCombine" at `at`, playing "explode" in `skin`.
     GameObject* SpawnRainbowBurst(const Tile& at, const std::string& skin);
     // Blasts every cell of the square of half-width `radius` around `centre`,

@@ -246,6 +246,27 @@ Co Board::coDestroyBomb(Tile& tile) {
     co_await WaitForSeconds(kLineBeat);
 }
 
+// One rainbow line from `from` to each target in turn, spread over the
+// rainbow's choosing time; a target cell found empty only loses its layer.
+// `combine` is what the line does on arrival. The lines are collected in
+// `lines` for the caller to give back.
+Co Board::coSendRainbowLines(Vector3 from, const std::vector<Tile*>& targets, int combine,
+                             std::vector<GameObject*>& lines) {
+    const float delay = targets.empty() ? 0.f : kRainbowChoose / float(targets.size());
+    for (Tile* target : targets) {
+        if (!HoldsPiece(*target)) {
+            UpperCheck(*target);
+            continue;
+        }
+        GameObject* line = Pools::Spawn("EffectRainbowLine", from, gameObject());
+        Sound(SoundName::Lighting);
+        if (LineController* lc = LineController::Of(line))
+            lc->SetPosition(from, PieceFlat(target->boardObject), *target, combine);
+        lines.push_back(line);
+        co_await WaitForSeconds(delay);
+    }
+}
+
 Co Board::coDestroyRainbow(Tile& tile) {
     BoardObject* rainbow = tile.boardObject;
     const OBJECT_COLOR colour = rainbow->m_MapObject->m_Color;
@@ -258,20 +279,8 @@ Co Board::coDestroyRainbow(Tile& tile) {
     PieceArt::SetOrder(rainbow->m_Sprite, 10);
 
     const std::vector<Tile*> targets = RainbowTargets(colour, &tile);
-    const float delay = targets.empty() ? 0.f : kRainbowChoose / float(targets.size());
     std::vector<GameObject*> lines;
-    for (Tile* target : targets) {
-        if (!HoldsPiece(*target)) {
-            UpperCheck(*target);
-            continue;
-        }
-        GameObject* line = Pools::Spawn("EffectRainbowLine", from, gameObject());
-        Sound(SoundName::Lighting);
-        if (LineController* lc = LineController::Of(line))
-            lc->SetPosition(from, PieceFlat(target->boardObject), *target, LineController::kWobble);
-        lines.push_back(line);
-        co_await WaitForSeconds(delay);
-    }
+    co_await coSendRainbowLines(from, targets, LineController::kWobble, lines);
     co_await WaitForSeconds(kRainbowSettle);
     Sound(SoundName::Rainbow);
     co_await WaitForSeconds(kRainbowTail);
@@ -394,20 +403,8 @@ Co Board::coComboRainbow(Tile& target, OBJECT_COLOR colour, int combine) {
     // colour into a new special ...
     const Vector3 from = CellPoint(target);
     const std::vector<Tile*> targets = RainbowTargets(colour, nullptr);
-    const float delay = targets.empty() ? 0.f : kRainbowChoose / float(targets.size());
     std::vector<GameObject*> lines;
-    for (Tile* cell : targets) {
-        if (!HoldsPiece(*cell)) {
-            UpperCheck(*cell);
-            continue;
-        }
-        GameObject* line = Pools::Spawn("EffectRainbowLine", from, gameObject());
-        Sound(SoundName::Lighting);
-        if (LineController* lc = LineController::Of(line))
-            lc->SetPosition(from, PieceFlat(cell->boardObject), *cell, combine);
-        lines.push_back(line);
-        co_await WaitForSeconds(delay);
-    }
+    co_await coSendRainbowLines(from, targets, combine, lines);
     co_await WaitForSeconds(kRainbowSettle);
     Sound(SoundName::Rainbow);
     co_await WaitForSeconds(kRainbowTail);
