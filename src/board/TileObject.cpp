@@ -133,14 +133,7 @@ void TileObject::BubbleAnim(bool needWait) {
 Co TileObject::coBubbleAnim(bool needWait) {
     if (needWait) co_await WaitForSeconds(Random::Range(0.f, 1.f));
     GameObject* upper = m_Upper->gameObject();
-    Tweens::Kill(upper);
-    upper->transform.localScale = Vector3::One();
-    Tween squash = Tweens::Scale(upper, Vector3{1.15f, 0.85f, 1}, 0.2f);
-    squash.SetEase(Ease::Linear);
-    co_await squash;
-    Tween back = Tweens::Scale(upper, Vector3::One(), 0.2f);
-    back.SetEase(Ease::Linear);
-    co_await back;
+    co_await Tweens::coSquash(upper, Vector3{1.15f, 0.85f, 1}, 0.2f);
 }
 
 GameObject* TileObject::MakeTemplate(float tileSize) {

@@ -98,6 +98,17 @@ bool BoardObject::IsCheckUpper() const {
     }
 }
 
+void BoardObject::RedrawOrLeave() {
+    if (!m_MapObject) return;
+    if (m_MapObject->m_HP != 0) {
+        m_DestroyCalled = false;
+        UpdateSprite();
+        return;
+    }
+    Despawn(true, true, false);
+    Pools::Despawn(gameObject());
+}
+
 void BoardObject::TakeDamage() {
     if (!m_MapObject) return;
     Board* b = Board::Instance();

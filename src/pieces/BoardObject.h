@@ -106,6 +106,10 @@ public:
     void LateUpdate() override;
 
 protected:
+    // The usual answer to a hit: with HP left, clear the once-per-blast guard
+    // and redraw; at HP 0, leave the board (effect, goal flight) and go back
+    // to the pool.
+    void RedrawOrLeave();
     // IsCheckUpper is false for the kinds whose hit leaves a bubble in place
     // (balloons and wooden boxes).
     bool IsCheckUpper() const;

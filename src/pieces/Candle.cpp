@@ -37,14 +37,7 @@ void Candle::UpdateSprite() {
 }
 
 void Candle::LostHP() {
-    if (!m_MapObject) return;
-    if (m_MapObject->m_HP != 0) {
-        m_DestroyCalled = false;
-        UpdateSprite();
-        return;
-    }
-    Despawn(true, true, false);
-    Pools::Despawn(gameObject());
+    RedrawOrLeave();
 }
 
 void Candle::Scramble(Vector2 pos) {

@@ -16,14 +16,7 @@ void Card::UpdateSprite() {
 }
 
 void Card::LostHP() {
-    if (!m_MapObject) return;
-    if (m_MapObject->m_HP != 0) {
-        m_DestroyCalled = false;
-        UpdateSprite();
-        return;
-    }
-    Despawn(true, true, false);
-    Pools::Despawn(gameObject());
+    RedrawOrLeave();
 }
 
 void Card::CreateSpecial(Vector2 pos, int numTile) {

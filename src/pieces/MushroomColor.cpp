@@ -16,14 +16,7 @@ void MushroomColor::UpdateSprite() {
 }
 
 void MushroomColor::LostHP() {
-    if (!m_MapObject) return;
-    if (m_MapObject->m_HP != 0) {
-        m_DestroyCalled = false;
-        UpdateSprite();
-        return;
-    }
-    Despawn(true, true, false);
-    Pools::Despawn(gameObject());
+    RedrawOrLeave();
 }
 
 GameObject* MushroomColor::MakeTemplate() {

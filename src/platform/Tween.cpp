@@ -1107,6 +1107,17 @@ Tween Tweens::Scale(GameObject* g, Vector3 to, float d) {
 }
 Tween Tweens::Scale(GameObject* g, float to, float d) { return Scale(g, Vector3{to, to, to}, d); }
 
+Co Tweens::coSquash(GameObject* object, Vector3 squashed, float half) {
+    Kill(object);
+    object->transform.localScale = Vector3::One();
+    Tween squash = Scale(object, squashed, half);
+    squash.SetEase(Ease::Linear);
+    co_await squash;
+    Tween back = Scale(object, Vector3::One(), half);
+    back.SetEase(Ease::Linear);
+    co_await back;
+}
+
 Tween Tweens::Rotate(GameObject* g, float to, float d) {
     if (!Usable(g, "Rotate")) return {};
     return Finish(std::make_shared<RotateCore>(g, Space::World, to), d, g);

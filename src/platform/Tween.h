@@ -205,6 +205,10 @@ public:
 
     static Tween Scale(GameObject* object, Vector3 to, float duration);
     static Tween Scale(GameObject* object, float to, float duration);  // every axis
+    // A squash: the object's scale set to one, then tweened linearly to
+    // `squashed` in `half` seconds and back to one in `half` again; its other
+    // tweens are killed first. A timed sequence, to run or to await.
+    static Co coSquash(GameObject* object, Vector3 squashed, float half);
     // Rotation about z in degrees, as a plain number: 0 -> 360 is one full turn.
     static Tween Rotate(GameObject* object, float toDegrees, float duration);
     static Tween RotateLocal(GameObject* object, float toDegrees, float duration);

@@ -103,14 +103,7 @@ void UIOrder::BubbleAnim(bool needWait) {
 Co UIOrder::coBubbleAnim(bool needWait) {
     if (needWait) co_await WaitForSeconds(Random::Range(0.f, 1.f));
     GameObject* label = m_TextMoves->gameObject();
-    Tweens::Kill(label);
-    label->transform.localScale = Vector3::One();
-    Tween squash = Tweens::Scale(label, Vector3{1.15f, 0.85f, 1}, 0.2f);
-    squash.SetEase(Ease::Linear);
-    co_await squash;
-    Tween back = Tweens::Scale(label, Vector3::One(), 0.2f);
-    back.SetEase(Ease::Linear);
-    co_await back;
+    co_await Tweens::coSquash(label, Vector3{1.15f, 0.85f, 1}, 0.2f);
 }
 
 // ------------------------------------------------------------------ reports
