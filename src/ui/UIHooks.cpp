@@ -54,3 +54,14 @@ void UIHooks::OpenURL(const std::string& url) const {
     else
         Device::OpenURL(url);
 }
+
+void UIHooks::ContinueWithAds() const {
+    if (continueWithAds) continueWithAds();
+}
+
+void UIHooks::ShowNoInternet() const {
+    if (showNoInternet)
+        showNoInternet();
+    else
+        Log::Info("No internet connection.");
+}

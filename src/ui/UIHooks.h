@@ -29,6 +29,12 @@ struct UIHooks {
     // Opens an address in the browser or the store. Empty: Device::OpenURL.
     std::function<void(const std::string&)> openURL;
 
+    // A finished rewarded video for Continue: eight more moves on the board,
+    // playing again, the result popup hidden (play scene). Empty: nothing.
+    std::function<void()> continueWithAds;
+    // The no-internet notice (play scene). Empty: a log line.
+    std::function<void()> showNoInternet;
+
     static UIHooks& Get();
 
     // The calls, with the safe defaults.
@@ -42,4 +48,6 @@ struct UIHooks {
     std::string PrivacyPolicyLink() const;
     bool CloseCrossPromotion() const;
     void OpenURL(const std::string& url) const;
+    void ContinueWithAds() const;
+    void ShowNoInternet() const;
 };

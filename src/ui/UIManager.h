@@ -2,6 +2,7 @@
 #include <string>
 
 #include "scenes/MonoSingleton.h"
+#include "ui/UIAds.h"
 #include "ui/UIEnums.h"
 
 class UICanvas;
@@ -26,4 +27,26 @@ public:
     // Opens the game's page in the store.
     void OpenStorePage();
     static std::string StorePageAddress();
+
+    // ---- Advertising (UIManagerAds.cpp) ----
+    // The video being shown and the focus cool-down that keeps an interstitial
+    // from following straight after another advertisement.
+    RewardVideoType m_CurrentRewardType = RewardVideoType::None;
+    bool canShowAdsFocus = true;
+    float timeCanShowAdsFocus = 10.f;
+
+    // A paced interstitial (level threshold, minimum interval).
+    void ShowInterstitial();
+    // An interstitial that ignores the level threshold (still paced by time);
+    // used before paying a reward for an advertisement.
+    void ForceShowInterstitial();
+    bool CanShowInterstitial();
+    // Starts the 10 s focus cool-down.
+    void DontShowAdFocus();
+    // Whether a rewarded video can be shown now (the continue button needs one).
+    bool RewardVideoAvailable();
+    // Shows a rewarded video; a finished one calls RewardVideoSuccess.
+    void ShowRewardVideo(RewardVideoType reward);
+    // Pays the reward of the video just finished (only Continue pays).
+    void RewardVideoSuccess();
 };
