@@ -17,6 +17,7 @@
 #include "platform/Math.h"
 
 class BoardObject;
+class BoosterHost;
 class TileObject;
 class CameraScaler;
 class SkeletonAnimation;
@@ -302,6 +303,8 @@ public:
     Co AvoidGlitch(SkeletonAnimation* skeleton);
     // Destroys the object after `delay` seconds unless it is gone by then.
     Co DestroyGO(GameObject* object, float delay);
+    // The pointer in world space, through the main camera; false without a camera.
+    static bool PointerWorld(Vector2& out);
     // Normal play could take a tap now (the conditions above).
     bool IsNormalInputOpen() const;
     // Popups open on the current interface canvas; -1 without one.
@@ -348,10 +351,13 @@ public:
         virtual void ResetBoosterTutorial() = 0;
         // The special made during the step that teaches specials.
         virtual void FollowSpecial(BoardObject*) {}
+        // Whether the level starts with a tutorial step.
+        virtual bool IsTutorial(int /*level*/) { return false; }
+        // The booster tutorial is showing its pre-boost step; the next step.
+        virtual bool DoingBoosterTutorial() { return false; }
+        virtual void BoosterTutorialNext() {}
     };
     TutorialControl* m_Tutorial = nullptr;
-    // The booster cycle: used instead of a tap while a booster is armed.
-    std::function<void(BOOSTER_TYPE)> m_UseBoost;
 
     // One hit on the cell's piece (nothing without one). Pieces that never
     // lose hit points only lose the cell's layer and react; any other piece
@@ -382,7 +388,6 @@ private:
     Co WaitForOwnTask(RoutineWaiter& waiter);
     Co coHideWarning();
     void LaunchStar();
-    void UseBoostAtPointer(BOOSTER_TYPE type);
     void ReplaceColourBalloon(Tile& tile, OBJECT_COLOR colour);
     bool m_WinStarted = false;
     Coroutine m_CoWarning;
@@ -501,6 +506,43 @@ private:
 
 public:
     // end of special candies --------------------------------------------------
+
+    // Boosters ----------------------------------------------------------
+    // (Boosters.cpp.) Arming a booster from its button, applying it to a
+    // cell, the booster cycle and animations, and the pre-boost's arrival at
+    // the level start.
+    //
+    // The host the board asks about boosters: m_BoosterHost when set, else
+    // the registered one (the global game object); nullptr without either.
+    BoosterHost* m_BoosterHost = nullptr;
+    BoosterHost* Host() const;
+    // The handlers of the pre-boost and boost buttons: arm the held booster,
+    // or cancel the armed one; the boost button with nothing held and its
+    // offer open gets a boost for an advertisement.
+    void OnPreboost();
+    void OnBoost();
+    // A board tap while a booster is armed: the cell under the pointer
+    // receives it (a swap takes two taps).
+    void UseBoost(BOOSTER_TYPE type);
+    // The booster cycle on `tile`: the animation, the effect and the board
+    // settling, holding the turn lock; no move is used and no end-of-move
+    // action runs.
+    Co coUseBoost(BOOSTER_TYPE type, Tile& tile);
+    // The booster's animation over the board; holds one "boostanim" task
+    // until the effect may start.
+    Co coUseBoostAnim(BOOSTER_TYPE type, Tile& tile);
+    // The level start after the pre-play popup: input stays closed while the
+    // pre-boost flies onto its button, then opens (or the tutorial starts).
+    void SetupBoost();
+    Co coSetupBoost();
+    // The pause popup may open only while normal input is open.
+    bool CanShowPause() const { return m_IsSetupBoost; }
+    // The flying picture of a new boost, and the ends of both flights.
+    void CollectBoost();
+    void CollectBoostComp();
+    void CollectPreboostComp();
+    // The end of the level start: the level's tutorial, or normal input.
+    void CheckTutorial();
 
 private:
     Tile* HitTest(Vector2 p, bool acceptBlocked);

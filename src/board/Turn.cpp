@@ -31,8 +31,15 @@ constexpr float kHintDelay = 10.f;
 // The idle bubble animation comes back after a random pause in this range.
 constexpr float kFunMinDelay = 5.f, kFunMaxDelay = 10.f;
 
-// The pointer in world space, through the main camera.
-bool PointerWorld(Vector2& out) {
+// The primary pointer went down in this frame and did not go to a control
+// of the interface.
+bool FreshPressOnBoard() { return Input::GetMouseButtonDown(0) && EventSystem::pressed() == nullptr; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ gates
+
+bool Board::PointerWorld(Vector2& out) {
     Camera* camera = Camera::main;
     if (!camera) {
         Camera::RefreshMain();
@@ -43,14 +50,6 @@ bool PointerWorld(Vector2& out) {
     out = p.xy();
     return true;
 }
-
-// The primary pointer went down in this frame and did not go to a control
-// of the interface.
-bool FreshPressOnBoard() { return Input::GetMouseButtonDown(0) && EventSystem::pressed() == nullptr; }
-
-}  // namespace
-
-// ------------------------------------------------------------------ gates
 
 int Board::OpenPopupCount() {
     if (!UIManager::HasInstance()) return -1;
@@ -93,7 +92,7 @@ void Board::Update() {
         }
         if (FreshPressOnBoard()) {
             if (m_IsBoostSelecting && m_BoostSelecting != BOOSTER_TYPE::NONE)
-                UseBoostAtPointer(m_BoostSelecting);
+                UseBoost(m_BoostSelecting);
             else
                 Pop();
         }
@@ -115,7 +114,7 @@ void Board::Update() {
             default: m_IsSetupBoost = true; break;
         }
         if (m_IsBoostSelecting && m_BoostSelecting != BOOSTER_TYPE::NONE) {
-            UseBoostAtPointer(m_BoostSelecting);
+            UseBoost(m_BoostSelecting);
             m_Tutorial->ResetBoosterTutorial();
         } else {
             Pop();
@@ -125,10 +124,6 @@ void Board::Update() {
             m_Tutorial->ShowTut(10, 1);
         }
     }
-}
-
-void Board::UseBoostAtPointer(BOOSTER_TYPE type) {
-    if (m_UseBoost) m_UseBoost(type);
 }
 
 // ------------------------------------------------------------------- tap

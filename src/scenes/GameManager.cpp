@@ -5,6 +5,8 @@
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 #include "progress/PlayerInfo.h"
+#include "ui/UIHooks.h"
+#include "ui/UIManager.h"
 
 GameManager* GameManager::s_Instance = nullptr;
 
@@ -23,6 +25,7 @@ GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
     if (!s_Instance) s_Instance = this;
+    if (s_Instance == this) BoosterHost::SetCurrent(this);
     // Lives first: the time spent away is credited before anything else asks.
     m_LifeRefillCounter->Load();
     m_PlayerInfo = gameObject()->GetComponent<PlayerInfo>();
@@ -33,6 +36,7 @@ void GameManager::Awake() {
 void GameManager::Update() { m_LifeRefillCounter->Update(); }
 
 void GameManager::OnDestroy() {
+    if (BoosterHost::Current() == this) BoosterHost::SetCurrent(nullptr);
     if (s_Instance == this) s_Instance = nullptr;
 }
 
@@ -59,3 +63,31 @@ void GameManager::ConsumeLife() { m_LifeRefillCounter->Consume(); }
 bool GameManager::AddLife() { return m_LifeRefillCounter->Add(1); }
 
 int GameManager::GetCurrentLife() const { return m_LifeRefillCounter->GetCurrentValue(); }
+
+// ---------------------------------------------------------------- boosters
+
+BOOSTER_TYPE GameManager::GetPreboost() {
+    return GetPreboost(m_PlayerInfo ? m_PlayerInfo->m_CurrentLevel : PlayerInfo::GetCurrentLevel());
+}
+
+BOOSTER_TYPE GameManager::GetPreboost(int level) { return m_BoosterManager.GetPreboost(level); }
+
+BOOSTER_TYPE GameManager::GetBoost() { return m_BoosterManager.GetBoost(); }
+
+void GameManager::ConsumeBooster(BOOSTER_TYPE type) { m_BoosterManager.ConsumeBooster(type); }
+
+void GameManager::ResetBooster() { m_BoosterManager.Reset(); }
+
+GameObject* GameManager::MakeBoosterAnimation(BOOSTER_TYPE type) {
+    const int i = int(type) - 1;
+    if (i < 0 || i >= int(m_ListBoosterTemplate.size())) return nullptr;
+    const GameObject* original = m_ListBoosterTemplate[size_t(i)];
+    if (!original) return nullptr;
+    GameObject* copy = GameObject::Instantiate(original);
+    copy->SetActive(false);
+    return copy;
+}
+
+void GameManager::ForceShowInterstitial() { UIManager::Instance()->ForceShowInterstitial(); }
+
+void GameManager::ShowNoInternet() { UIHooks::Get().ShowNoInternet(); }

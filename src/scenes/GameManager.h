@@ -2,21 +2,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "board/BoosterHost.h"
 #include "platform/Archive.h"
 #include "platform/GameObject.h"
+#include "play/BoosterManager.h"
 #include "progress/TimeRefillUnit.h"
 
 class PlayerInfo;
 
 // The global game object: lives for the whole run, owns the level archive,
-// the player's progress and the lives counter.
+// the player's progress, the lives counter and the boosters held. It is the
+// board's booster host: the board asks it for boosters, their animations and
+// the advertisements that pay for them.
 //
 // When it is created it registers itself as the instance, loads the lives
 // counter and opens the level archive "maps" (from `mapsArchivePath`, by
 // default the game data folder); an archive that cannot be opened is logged
 // ("Failed to load AssetBundle!") and start-up goes on without levels.
-class GameManager : public Component {
+class GameManager : public Component, public BoosterHost {
 public:
     // The registered instance; asking before one exists creates a bare one.
     static GameManager* Instance();
@@ -44,6 +49,29 @@ public:
     // One more life; false when already at the cap.
     bool AddLife();
     int GetCurrentLife() const;
+
+    // Boosters. GetPreboost draws the pre-boost for the current level (the
+    // level the player has chosen) or for the given one.
+    BOOSTER_TYPE GetPreboost();
+    BOOSTER_TYPE GetPreboost(int level);
+    BOOSTER_TYPE GetBoost() override;
+    void ConsumeBooster(BOOSTER_TYPE type) override;
+    void ResetBooster();
+
+    // BoosterHost.
+    BOOSTER_TYPE HeldPreboost() const override { return m_BoosterManager.m_Preboost; }
+    BOOSTER_TYPE HeldBoost() const override { return m_BoosterManager.m_Boost; }
+    int PreboostUses() const override { return m_BoosterManager.m_NumPreboost; }
+    int BoostUses() const override { return m_BoosterManager.m_NumBoost; }
+    std::string BoosterDescription(BOOSTER_TYPE type) const override { return m_BoosterManager.Description(type); }
+    GameObject* MakeBoosterAnimation(BOOSTER_TYPE type) override;
+    void ForceShowInterstitial() override;
+    void ShowNoInternet() override;
+
+    BoosterManager m_BoosterManager;
+    // The booster animations, entry type - 1: inactive templates copied for
+    // each use; an empty entry (or a missing one) plays nothing.
+    std::vector<GameObject*> m_ListBoosterTemplate;
 
     std::unique_ptr<AssetArchive> bundle;  // the opened level archive, or empty
     std::unique_ptr<TimeRefillUnit> m_LifeRefillCounter;
