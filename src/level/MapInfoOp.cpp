@@ -219,6 +219,46 @@ MapInfoOp::MapInfoOp(std::vector<MapObjectOp> cells, MapTargetOp target, std::ve
                      std::vector<int32_t> percent)
     : a(std::move(cells)), b(std::move(target)), c(std::move(spawn)), d(std::move(percent)) {}
 
+namespace {
+
+enum class RecordUse { Cell, Goal, Spawn };
+
+template <class E>
+std::string OutOfTable(const char* member, int32_t value, const char* what, E last) {
+    return std::string("has ") + member + " = " + std::to_string(value) + ", which is no " + what + " (0 to " +
+           std::to_string(EnumValue(last)) + ")";
+}
+
+// What is wrong with one record's numbers, or "" when they are playable.
+std::string CheckRecord(const MapObjectOp& op, RecordUse use) {
+    if (op.d < 0 || op.d > EnumValue(OBJECT_ID::OCTOPUS)) return OutOfTable("d", op.d, "piece kind", OBJECT_ID::OCTOPUS);
+    if (op.e < 0 || op.e > EnumValue(OBJECT_TYPE::NONE)) return OutOfTable("e", op.e, "piece class", OBJECT_TYPE::NONE);
+    if (op.f < 0 || op.f > EnumValue(OBJECT_COLOR::YELLOW)) return OutOfTable("f", op.f, "colour", OBJECT_COLOR::YELLOW);
+    if (op.g < 0 || op.g > EnumValue(OBJECT_SPECIAL_TYPE::RAINBOW))
+        return OutOfTable("g", op.g, "special type", OBJECT_SPECIAL_TYPE::RAINBOW);
+    if (op.h < 0 || op.h > EnumValue(OBJECT_UPPER_TYPE::BASKET))
+        return OutOfTable("h", op.h, "upper layer", OBJECT_UPPER_TYPE::BASKET);
+    if (op.i < 0 || op.i > EnumValue(OBJECT_BOTTOM_TYPE::CLEAR))
+        return OutOfTable("i", op.i, "bottom marking", OBJECT_BOTTOM_TYPE::CLEAR);
+    const auto kind = static_cast<OBJECT_ID>(op.d);
+    // Only a special candy carries a special type; on any other piece it
+    // would fire a blast that nothing answers. A goal for special candies
+    // of any type leaves it at NONE.
+    if (op.g != 0 && kind != OBJECT_ID::SPECIAL_CANDY)
+        return "has special type g = " + std::to_string(op.g) + " on a " + EnumText(kind) +
+               "; only a SPECIAL_CANDY carries one";
+    if (use != RecordUse::Goal && kind == OBJECT_ID::SPECIAL_CANDY && op.g == 0)
+        return "is a SPECIAL_CANDY without a special type (g must be 1 to 4)";
+    if (kind == OBJECT_ID::CARD && use != RecordUse::Goal && (op.c < 1 || op.c > kMaxCardValue))
+        return "is a card of face value c = " + std::to_string(op.c) + "; cards run from 1 to " +
+               std::to_string(kMaxCardValue);
+    if (op.c < 0 || op.c > kMaxHitPoints)
+        return "has hit points c = " + std::to_string(op.c) + "; a piece has 0 to " + std::to_string(kMaxHitPoints);
+    return {};
+}
+
+}  // namespace
+
 std::string MapInfoOp::Check() const {
     // Cells: on the board, and each cell described once (a second record
     // would put a second piece on a cell that already has one).
@@ -247,8 +287,9 @@ std::string MapInfoOp::Check() const {
                (c.empty() ? std::string("the 4 default spawn candies")
                           : Count(c.size(), "spawn kind", "spawn kinds") + " in c");
     for (size_t k = 0; k < d.size(); ++k)
-        if (d[k] < 0) return "spawn percentage d[" + std::to_string(k) + "] is " + std::to_string(d[k]) +
-                             "; a percentage cannot be negative";
+        if (d[k] < 0 || d[k] > 100)
+            return "spawn percentage d[" + std::to_string(k) + "] is " + std::to_string(d[k]) +
+                   "; a percentage lies between 0 and 100";
     for (size_t k = 0; k < e.size(); ++k)
         for (size_t end = 0; end < 2; ++end) {
             const PortalPoint& p = e[k][end];
@@ -257,11 +298,56 @@ std::string MapInfoOp::Check() const {
                        Cell(p[0], p[1]) + " lies outside the " + std::to_string(kMapColumns) + " x " +
                        std::to_string(kMapRows) + " board";
         }
+    // Every number within what the game can play and draw: a value beyond
+    // these would reach picture lists, counters and score sums unchecked.
+    // A cell without a record is part of the board; one recorded with j = 0
+    // is a hole. A board of holes only has nothing to play.
+    size_t holes = 0;
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (std::string problem = CheckRecord(a[k], RecordUse::Cell); !problem.empty())
+            return "cell a[" + std::to_string(k) + "] " + problem;
+        if (a[k].j == 0) ++holes;
+    }
+    if (holes == size_t(kMapColumns * kMapRows))
+        return "every cell of the board is a hole (j = 0): there is nothing to play";
+    for (size_t k = 0; k < b.a.size(); ++k)
+        if (std::string problem = CheckRecord(b.a[k], RecordUse::Goal); !problem.empty())
+            return "goal b.a[" + std::to_string(k) + "] " + problem;
+    for (size_t k = 0; k < c.size(); ++k)
+        if (std::string problem = CheckRecord(c[k], RecordUse::Spawn); !problem.empty())
+            return "spawn kind c[" + std::to_string(k) + "] " + problem;
+    if (b.c < 1 || b.c > kMaxMoves)
+        return "moves b.c is " + std::to_string(b.c) + "; a level has 1 to " + std::to_string(kMaxMoves) + " moves";
+    const int32_t stars[3] = {b.d, b.e, b.f};
+    for (int k = 0; k < 3; ++k)
+        if (stars[k] < 0 || stars[k] > kMaxStarScore)
+            return std::string("star score b.") + char('d' + k) + " is " + std::to_string(stars[k]) +
+                   "; a star threshold lies between 0 and " + std::to_string(kMaxStarScore);
+    for (size_t k = 0; k < b.b.size(); ++k)
+        if (b.b[k] < 1 || b.b[k] > kMaxGoalQuantity)
+            return "goal quantity b.b[" + std::to_string(k) + "] is " + std::to_string(b.b[k]) +
+                   "; a goal asks for 1 to " + std::to_string(kMaxGoalQuantity) + " pieces";
     return {};
 }
 
 std::optional<MapInfoOp> MapInfoOp::LoadFromJson(const std::string& text, std::string* error) {
+    std::optional<MapInfoOp> op = ParseJson(text, error);
+    if (!op) return std::nullopt;
+    if (std::string problem = op->Check(); !problem.empty()) {
+        if (error) *error = problem;
+        return std::nullopt;
+    }
+    return op;
+}
+
+std::optional<MapInfoOp> MapInfoOp::ParseJson(const std::string& text, std::string* error) {
     MapInfoOp op;
+    // A document is text: a NUL byte means the file was cut or mixed with
+    // something else, and what follows it must not be read past or ignored.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        if (error) *error = "not a level document: a NUL byte at offset " + std::to_string(nul);
+        return std::nullopt;
+    }
     try {
         json document = json::parse(text);
         ReadLevel(document, op);
@@ -270,10 +356,6 @@ std::optional<MapInfoOp> MapInfoOp::LoadFromJson(const std::string& text, std::s
         return std::nullopt;
     } catch (const json::exception& e) {
         if (error) *error = "not JSON: " + WithoutExceptionTag(e.what());
-        return std::nullopt;
-    }
-    if (std::string problem = op.Check(); !problem.empty()) {
-        if (error) *error = problem;
         return std::nullopt;
     }
     return op;

@@ -26,6 +26,13 @@
 
 #include "level/LevelTypes.h"
 
+// The ranges a playable document keeps to.
+constexpr int32_t kMaxMoves = 999;
+constexpr int32_t kMaxGoalQuantity = 9999;
+constexpr int32_t kMaxStarScore = 100'000'000;
+constexpr int32_t kMaxHitPoints = 99;  // hit points, count-downs and variants
+constexpr int32_t kMaxCardValue = 5;   // the card pictures run from 1 to 5
+
 // A portal end: {column, row}. A pair is {entry, exit}.
 using PortalPoint = std::array<int32_t, 2>;
 using PortalPair = std::array<PortalPoint, 2>;
@@ -83,6 +90,10 @@ public:
     // Parses and checks a document. Writes nothing to the log: *error gets the
     // problem and the caller, who knows where the text came from, reports it.
     static std::optional<MapInfoOp> LoadFromJson(const std::string& text, std::string* error = nullptr);
+    // Only the file form: members of the right types, no NUL byte, nothing
+    // after the document. A document in the making (the editor's, a test's)
+    // may still have no moves or goals; LoadFromJson also asks Check.
+    static std::optional<MapInfoOp> ParseJson(const std::string& text, std::string* error = nullptr);
     // Reads the whole file at `path` and parses it. On failure one error line
     // naming the file and the problem goes to the log (and to *error).
     static std::optional<MapInfoOp> Load(const std::string& path, std::string* error = nullptr);

@@ -53,12 +53,12 @@ TEST_F(LevelLookup, ReadsTheEntryNamedByTheLevelNumberElseBase) {
                 {"1", LevelWithMoves(1)},
                 {"7", LevelWithMoves(7)},
                 {"08", LevelWithMoves(99)},  // never asked for: names carry no leading zeros
-                {"1600", LevelWithMoves(1600)}});
+                {"1600", LevelWithMoves(160)}});
     struct Case {
         int level;
         int moves;
     };
-    for (Case c : {Case{1, 1}, Case{7, 7}, Case{1600, 1600}, Case{8, 30}, Case{1601, 30}, Case{2, 30}, Case{0, 30},
+    for (Case c : {Case{1, 1}, Case{7, 7}, Case{1600, 160}, Case{8, 30}, Case{1601, 30}, Case{2, 30}, Case{0, 30},
                    Case{-7, 30}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         LogCapture log;

@@ -13,9 +13,10 @@ namespace {
 
 std::string Fixture(const std::string& name) { return std::string(TAPFALL_FIXTURES) + "/level/" + name; }
 
+// The file form alone: these documents are fragments, not playable levels.
 MapInfoOp Parse(const std::string& text) {
     std::string error;
-    std::optional<MapInfoOp> op = MapInfoOp::LoadFromJson(text, &error);
+    std::optional<MapInfoOp> op = MapInfoOp::ParseJson(text, &error);
     EXPECT_TRUE(op) << error;
     return op.value_or(MapInfoOp());
 }
@@ -124,19 +125,6 @@ TEST(MapFileForm, EnabledFlagReadsAnyNonZeroAndWritesOne) {
 }
 
 // Kinds and colours this game has no name for are carried through untouched.
-TEST(MapFileForm, UnknownValuesAreCarried) {
-    MapInfo info(Parse(R"({"a": [{"a":1,"b":1,"d":99,"f":42,"g":-3,"h":7,"i":9,"e":5,"j":1}]})"));
-    const MapObject& cell = info.m_ListMapObject.at(0);
-    EXPECT_EQ(EnumValue(cell.m_ID), 99);
-    EXPECT_EQ(EnumValue(cell.m_Color), 42);
-    EXPECT_EQ(EnumValue(cell.m_SpecialType), -3);
-    EXPECT_EQ(EnumValue(cell.m_UpperType), 7);
-    EXPECT_EQ(EnumValue(cell.m_BottomType), 9);
-    EXPECT_EQ(EnumValue(cell.m_Type), 5);
-    MapInfoOp back = Parse(info.ToOp().ToJsonText());
-    EXPECT_EQ(back.a.at(0), info.ToOp().a.at(0));
-}
-
 TEST(MapFileForm, WriterEmitsMembersInLetterOrderOneRecordPerLine) {
     MapInfoOp op;
     MapObjectOp cell{.a = 1, .b = 2, .c = 3, .d = 1, .e = 0, .f = 5, .g = 0, .h = 1, .i = 2, .j = 1};
@@ -259,12 +247,93 @@ const std::vector<BrokenCase>& BrokenCases() {
          "d gives 2 spawn percentages for 1 spawn kind in c"},
         {"MorePercentagesThanDefaultCandies", R"({"d": [20, 20, 20, 20, 20]})",
          "d gives 5 spawn percentages for the 4 default spawn candies"},
-        {"NegativePercentage", R"({"c": [{"d": 1}, {"d": 1}], "d": [110, -10]})",
-         "spawn percentage d[1] is -10; a percentage cannot be negative"},
+        {"NegativePercentage", R"({"c": [{"d": 1}, {"d": 1}], "d": [80, -10]})",
+         "spawn percentage d[1] is -10; a percentage lies between 0 and 100"},
         {"PortalEntryOffTheBoard", R"({"e": [[[1, 9], [1, 3]]]})", "portal e[0] entry (1, 9) lies outside"},
         {"PortalExitOffTheBoard", R"({"e": [[[1, 5], [-1, 3]]]})", "portal e[0] exit (-1, 3) lies outside"},
     };
     return cases;
+}
+
+// A playable document with one member set to the value under test: the
+// reader checks every number against what the game can play and draw.
+std::string PlayableWith(const std::string& cell, const std::string& target = R"("c": 20)",
+                         const std::string& spawn = R"({"d": 1, "f": 1})") {
+    return R"({"a": [{"a":0,"b":0,"d":1,"f":2,"j":1}, )" + cell + R"(], "b": {"a": [{"d":1,"f":2}], "b": [5], )" +
+           target + R"(}, "c": [)" + spawn + "]}";
+}
+
+struct RangeCase {
+    const char* name;
+    std::string text;
+    const char* problem;
+};
+
+std::vector<RangeCase> RangeCases() {
+    const std::string r = R"({"a":1,"b":0,"j":1,)";
+    std::string allHoles = R"({"a": [)";
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) allHoles += (x + y ? "," : "") + std::string("{\"a\":") + std::to_string(x) +
+                                               ",\"b\":" + std::to_string(y) + ",\"j\":0}";
+    allHoles += R"(], "b": {"c": 20}})";
+    return {
+        {"EmptyDocument", "{}", "moves b.c is 0"},
+        {"EveryCellAHole", allHoles, "every cell of the board is a hole"},
+        {"ZeroMoves", PlayableWith(r + R"("d":1})", R"("c": 0)"), "moves b.c is 0; a level has 1 to 999 moves"},
+        {"NegativeMoves", PlayableWith(r + R"("d":1})", R"("c": -2147483648)"), "moves b.c is -2147483648"},
+        {"HugeMoves", PlayableWith(r + R"("d":1})", R"("c": 100000)"), "moves b.c is 100000"},
+        {"NegativeStarScore", PlayableWith(r + R"("d":1})", R"("c": 20, "e": -5)"), "star score b.e is -5"},
+        {"UnknownKind", PlayableWith(r + R"("d":99})"), "cell a[1] has d = 99, which is no piece kind (0 to 23)"},
+        {"NegativeKind", PlayableWith(r + R"("d":-1})"), "has d = -1, which is no piece kind"},
+        {"UnknownClass", PlayableWith(r + R"("d":1,"e":5})"), "has e = 5, which is no piece class (0 to 3)"},
+        {"ColourPastYellow", PlayableWith(r + R"("d":1,"f":2147483647})"), "has f = 2147483647, which is no colour"},
+        {"UnknownSpecial", PlayableWith(r + R"("d":2,"g":5})"), "has g = 5, which is no special type"},
+        {"SpecialOnAPlainCandy", PlayableWith(r + R"("d":1,"g":3})"), "special type g = 3 on a CANDY"},
+        {"SpecialCandyWithoutType", PlayableWith(r + R"("d":2})"), "is a SPECIAL_CANDY without a special type"},
+        {"UnknownUpperLayer", PlayableWith(r + R"("d":1,"h":7})"), "has h = 7, which is no upper layer (0 to 2)"},
+        {"UnknownBottomMarking", PlayableWith(r + R"("d":1,"i":9})"), "has i = 9, which is no bottom marking"},
+        {"HugeHitPoints", PlayableWith(r + R"("d":5,"c":2147483647})"), "has hit points c = 2147483647"},
+        {"NegativeHitPoints", PlayableWith(r + R"("d":5,"c":-1})"), "has hit points c = -1"},
+        {"CardWithoutFace", PlayableWith(r + R"("d":12,"c":0})"), "a card of face value c = 0"},
+        {"CardPastFive", PlayableWith(r + R"("d":12,"c":6})"), "a card of face value c = 6"},
+        {"GoalOfUnknownKind", PlayableWith(r + R"("d":1})", R"("c": 20, "a": [{"d": 40}], "b": [3])"),
+         "goal b.a[0] has d = 40"},
+        {"ZeroQuantity", PlayableWith(r + R"("d":1})", R"("c": 20, "a": [{"d": 1}], "b": [0])"),
+         "goal quantity b.b[0] is 0"},
+        {"NegativeQuantity", PlayableWith(r + R"("d":1})", R"("c": 20, "a": [{"d": 1}], "b": [-4])"),
+         "goal quantity b.b[0] is -4"},
+        {"SpawnOfHugeColour", PlayableWith(r + R"("d":1})", R"("c": 20)", R"({"d": 1, "f": 99})"),
+         "spawn kind c[0] has f = 99"},
+        {"PercentPastHundred", R"({"c": [{"d": 1}], "d": [101], "b": {"c": 20}})", "spawn percentage d[0] is 101"},
+        {"TextAfterNul", std::string(R"({"b": {"c": 20}})") + std::string(1, '\0') + "junk",
+         "a NUL byte at offset 16"},
+    };
+}
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
+
+class UnplayableDocument : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(UnplayableDocument, IsRefusedNamingTheMember) {
+    std::string error;
+    EXPECT_EQ(MapInfoOp::LoadFromJson(GetParam().text, &error), std::nullopt) << GetParam().text;
+    EXPECT_NE(error.find(GetParam().problem), std::string::npos) << "reported: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(MapFileForm, UnplayableDocument, ::testing::ValuesIn(RangeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The document every case above alters is itself playable, and so are the
+// ends of every range.
+TEST(MapFileForm, PlayableDocumentsAtTheEndsOfTheRanges) {
+    for (const std::string& text :
+         {PlayableWith(R"({"a":1,"b":0,"j":1,"d":1})"), PlayableWith(R"({"a":1,"b":0,"j":1,"d":12,"c":5})"),
+          PlayableWith(R"({"a":1,"b":0,"j":1,"d":23,"c":99,"f":6,"h":2,"i":4,"e":3})"),
+          PlayableWith(R"({"a":1,"b":0,"j":1,"d":2,"g":4})", R"("c": 999, "d": 0, "f": 100000000)"),
+          PlayableWith(R"({"a":1,"b":0,"j":1,"d":1})", R"("c": 1, "a": [{"d": 2}], "b": [9999])")}) {
+        std::string error;
+        EXPECT_TRUE(MapInfoOp::LoadFromJson(text, &error)) << text << "\n" << error;
+    }
 }
 
 void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
@@ -290,7 +359,11 @@ TEST(MapFileForm, DocumentsAtTheLimitsAreAccepted) {
           std::string(R"({"c": [{"d":1},{"d":1}], "d": [60, 40]})"), std::string(R"({"d": [25, 25, 25, 25]})"),
           std::string(R"({"c": [{"d":1},{"d":1}], "d": [100]})"), std::string(R"({"e": [[[0, 8], [8, 0]]]})")}) {
         std::string error;
-        EXPECT_TRUE(MapInfoOp::LoadFromJson(text, &error)) << text << "\n" << error;
+        std::optional<MapInfoOp> op = MapInfoOp::ParseJson(text, &error);
+        ASSERT_TRUE(op) << text << "\n" << error;
+        // Fragments of a level: only the playable ranges below may object.
+        op->b.c = 20;
+        EXPECT_EQ(op->Check(), "") << text;
     }
 }
 
