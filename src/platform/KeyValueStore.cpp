@@ -2,6 +2,7 @@
 
 #include <map>
 #include <variant>
+#include <vector>
 
 namespace {
 // The store before the game opens its real one, and in tests.
@@ -38,4 +39,30 @@ std::unique_ptr<IKeyValueStore>& Slot() {
 IKeyValueStore& PlayerPrefs::Get() { return *Slot(); }
 void PlayerPrefs::Set(std::unique_ptr<IKeyValueStore> store) {
     Slot() = store ? std::move(store) : std::make_unique<MemoryStore>();
+}
+
+namespace {
+PlayerPrefs::ProblemListener& Listener() {
+    static PlayerPrefs::ProblemListener listener;
+    return listener;
+}
+std::vector<std::string>& Unheard() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+}  // namespace
+
+void PlayerPrefs::SetProblemListener(ProblemListener listener) {
+    Listener() = std::move(listener);
+    if (!Listener()) return;
+    std::vector<std::string> waiting;
+    waiting.swap(Unheard());
+    for (const std::string& message : waiting) Listener()(message);
+}
+
+void PlayerPrefs::ReportProblem(const std::string& message) {
+    if (Listener())
+        Listener()(message);
+    else
+        Unheard().push_back(message);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,4 +34,11 @@ public:
     static void SetString(const std::string& k, const std::string& v) { Get().SetString(k, v); }
     static bool HasKey(const std::string& k) { return Get().HasKey(k); }
     static void DeleteKey(const std::string& k) { Get().DeleteKey(k); }
+
+    // What the player must hear about the store (it cannot be written, a
+    // save failed). The game shows it as a message; said before anyone
+    // listens, it waits for the first listener.
+    using ProblemListener = std::function<void(const std::string& message)>;
+    static void SetProblemListener(ProblemListener listener);
+    static void ReportProblem(const std::string& message);
 };

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
+#include <variant>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -29,6 +31,7 @@ enum class OpenState {
     Ready,     // our store (possibly just made), usable
     Damaged,   // not ours or not readable as a database: move it aside
     Unusable,  // could not be used right now, but may be fine: leave it alone
+    ReadOnly,  // readable but not writable: read it, never move it
 };
 
 struct Opened {
@@ -83,9 +86,13 @@ Opened OpenChecked(const std::string& path) {
         if (::stat(path.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) return Close(std::move(o), OpenState::Damaged, "not a file");
             // An existing file the game may not read is as good as lost to it;
-            // moving it aside keeps it for whoever can.
-            if (::access(path.c_str(), R_OK | W_OK) != 0)
+            // moving it aside keeps it for whoever can. One it may read but
+            // not write is the player's progress all the same: it is read,
+            // never moved (see OpenReadOnlyCopy).
+            if (::access(path.c_str(), R_OK) != 0)
                 return Close(std::move(o), OpenState::Damaged, std::string("unreadable: ") + std::strerror(errno));
+            if (::access(path.c_str(), W_OK) != 0)
+                return Close(std::move(o), OpenState::ReadOnly, std::string("read-only: ") + std::strerror(errno));
         }
     }
     int rc = sqlite3_open_v2(path.c_str(), &o.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -184,6 +191,49 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* error) 
 }
 }  // namespace
 
+// A copy in memory of a store the game may read but not write (a read-only
+// file, folder or disk): the player keeps their progress for the run. Null
+// when the file cannot be read as our store either.
+static sqlite3* OpenReadOnlyCopy(const std::string& path, std::string* reason) {
+    sqlite3* source = nullptr;
+    // "immutable" also reads a write-ahead store whose journal index cannot
+    // be made next to it.
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        std::string uri = "file:" + path + query;
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            std::string verdict;
+            int rc = Query(source, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+                if (verdict.empty()) verdict = Text(st, 0);
+            });
+            if (rc == SQLITE_DONE && verdict == "ok") break;
+            *reason = rc == SQLITE_DONE ? "damaged: " + verdict : std::string(sqlite3_errmsg(source));
+        } else {
+            *reason = sqlite3_errmsg(source);
+        }
+        sqlite3_close_v2(source);
+        source = nullptr;
+    }
+    if (!source) return nullptr;
+    sqlite3* copy = nullptr;
+    sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+    if (backup) sqlite3_backup_finish(backup);
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_DONE) {
+        *reason = std::string("cannot copy: ") + sqlite3_errstr(rc);
+        sqlite3_close_v2(copy);
+        return nullptr;
+    }
+    // Only our one table counts; a store that was never written has none yet.
+    bool hasPrefs = false;
+    Query(copy, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+          [&](sqlite3_stmt*) { hasPrefs = true; });
+    if (!hasPrefs) Query(copy, kCreateTable, [](sqlite3_stmt*) {});
+    sqlite3_extended_result_codes(copy, 1);
+    return copy;
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::OpenOrRecover(const std::string& path) {
     auto inMemory = [](const std::string& why) {
         if (!why.empty()) Log::Error(why + "; progress is kept in memory for this run only");
@@ -199,7 +249,26 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOrRecover(const std::string& path)
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return inMemory("Cannot create the folder " + parent.string() + " for the progress store: " + ec.message());
 
-    Opened o = OpenChecked(path);
+    // A store in a folder the game cannot write is read like a read-only
+    // file: its journal could not be kept next to it.
+    bool folderWritable = ::access((parent.empty() ? std::string(".") : parent.string()).c_str(), W_OK) == 0;
+    Opened o = folderWritable || !Exists(path) ? OpenChecked(path) : Opened{nullptr, OpenState::ReadOnly, "in a read-only folder"};
+    if (o.state == OpenState::ReadOnly || (o.state == OpenState::Unusable && Exists(path))) {
+        std::string reason;
+        if (sqlite3* copy = OpenReadOnlyCopy(path, &reason)) {
+            Log::Error("Progress store " + path + " cannot be written (" + o.reason +
+                       "); playing on with its progress in memory, nothing will be saved this run");
+            auto store = std::unique_ptr<SqliteStore>(new SqliteStore(copy, ""));
+            store->m_ReadOnlyPath = path;
+            store->Prepare();
+            PlayerPrefs::ReportProblem(
+                "Your progress cannot be saved: the save file is read-only. You can play on, but what you do "
+                "now will be lost when the game closes.");
+            return store;
+        }
+        if (o.state == OpenState::ReadOnly)
+            return inMemory("Progress store " + path + " is read-only and cannot be read either (" + reason + ")");
+    }
     std::string aside;
     if (o.state == OpenState::Damaged) {
         std::string error;
@@ -221,6 +290,8 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOrRecover(const std::string& path)
 SqliteStore::SqliteStore(sqlite3* db, std::string path) : m_Db(db), m_Path(std::move(path)) {}
 
 SqliteStore::~SqliteStore() {
+    // A last try for what a full disk kept back.
+    if (!m_Pending.empty()) RetryPending();
     for (sqlite3_stmt* st : {m_Get, m_Set, m_Has, m_Delete, m_DeleteAll}) sqlite3_finalize(st);
     sqlite3_close_v2(m_Db);
 }
@@ -270,6 +341,10 @@ bool SqliteStore::ReadTyped(const std::string& key, const char* type, Use&& use)
 }
 
 int SqliteStore::GetInt(const std::string& key, int defaultValue) {
+    if (auto it = m_Pending.find(key); it != m_Pending.end()) {
+        const int* v = std::get_if<int>(&it->second);
+        return v ? *v : defaultValue;
+    }
     int value = defaultValue;
     ReadTyped(key, kInt, [&](sqlite3_stmt* st) {
         if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
@@ -282,6 +357,10 @@ int SqliteStore::GetInt(const std::string& key, int defaultValue) {
 }
 
 float SqliteStore::GetFloat(const std::string& key, float defaultValue) {
+    if (auto it = m_Pending.find(key); it != m_Pending.end()) {
+        const float* v = std::get_if<float>(&it->second);
+        return v ? *v : defaultValue;
+    }
     float value = defaultValue;
     ReadTyped(key, kFloat, [&](sqlite3_stmt* st) {
         switch (sqlite3_column_type(st, 1)) {
@@ -296,6 +375,10 @@ float SqliteStore::GetFloat(const std::string& key, float defaultValue) {
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) {
+    if (auto it = m_Pending.find(key); it != m_Pending.end()) {
+        const std::string* v = std::get_if<std::string>(&it->second);
+        return v ? *v : defaultValue;
+    }
     std::string value = defaultValue;
     ReadTyped(key, kString, [&](sqlite3_stmt* st) {
         if (sqlite3_column_type(st, 1) != SQLITE_TEXT) return false;
@@ -305,14 +388,57 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
     return value;
 }
 
-sqlite3_stmt* SqliteStore::BeginWrite(const std::string& key, const char* type) {
-    if (!m_Set) return nullptr;
+bool SqliteStore::WriteNow(const std::string& key, const Value& value) {
+    if (!m_Set) return false;
     sqlite3_bind_text(m_Set, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(m_Set, 2, type, -1, SQLITE_STATIC);
-    return m_Set;
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                sqlite3_bind_text(m_Set, 2, kInt, -1, SQLITE_STATIC);
+                sqlite3_bind_int64(m_Set, 3, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                sqlite3_bind_text(m_Set, 2, kFloat, -1, SQLITE_STATIC);
+                sqlite3_bind_double(m_Set, 3, double(v));
+            } else {
+                sqlite3_bind_text(m_Set, 2, kString, -1, SQLITE_STATIC);
+                sqlite3_bind_text(m_Set, 3, v.data(), int(v.size()), SQLITE_STATIC);
+            }
+        },
+        value);
+    bool ok = sqlite3_step(m_Set) == SQLITE_DONE;
+    if (!ok) Fail("cannot save \"" + key + "\"");
+    sqlite3_reset(m_Set);
+    sqlite3_clear_bindings(m_Set);
+    return ok;
 }
 
-void SqliteStore::FinishWrite(sqlite3_stmt* st, const std::string& key) { Run(st, "cannot save \"" + key + "\""); }
+// A write that fails (a full disk, an unplugged card) is kept here and read
+// back from here, so the run goes on as if it had been saved; every later
+// write tries the waiting ones first. The player hears of it once.
+void SqliteStore::Write(const std::string& key, Value value) {
+    if (!m_Pending.empty()) RetryPending();
+    if (!m_Pending.empty() || !WriteNow(key, value)) {
+        m_Pending[key] = std::move(value);
+        if (!m_ToldOfFailure) {
+            m_ToldOfFailure = true;
+            PlayerPrefs::ReportProblem(
+                "Your progress could not be saved (the disk may be full). You can play on; the game saves again "
+                "as soon as it can.");
+        }
+    }
+}
+
+bool SqliteStore::RetryPending() {
+    while (!m_Pending.empty()) {
+        auto it = m_Pending.begin();
+        if (!WriteNow(it->first, it->second)) return false;
+        m_Pending.erase(it);
+    }
+    Log::Info("Progress store " + m_Path + ": the progress that could not be saved is saved now");
+    m_ToldOfFailure = false;
+    return true;
+}
 
 void SqliteStore::Run(sqlite3_stmt* st, const std::string& what) {
     if (!st) return;
@@ -321,28 +447,14 @@ void SqliteStore::Run(sqlite3_stmt* st, const std::string& what) {
     sqlite3_clear_bindings(st);
 }
 
-void SqliteStore::SetInt(const std::string& key, int value) {
-    if (sqlite3_stmt* st = BeginWrite(key, kInt)) {
-        sqlite3_bind_int64(st, 3, value);
-        FinishWrite(st, key);
-    }
-}
+void SqliteStore::SetInt(const std::string& key, int value) { Write(key, value); }
 
-void SqliteStore::SetFloat(const std::string& key, float value) {
-    if (sqlite3_stmt* st = BeginWrite(key, kFloat)) {
-        sqlite3_bind_double(st, 3, double(value));
-        FinishWrite(st, key);
-    }
-}
+void SqliteStore::SetFloat(const std::string& key, float value) { Write(key, value); }
 
-void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    if (sqlite3_stmt* st = BeginWrite(key, kString)) {
-        sqlite3_bind_text(st, 3, value.data(), int(value.size()), SQLITE_STATIC);
-        FinishWrite(st, key);
-    }
-}
+void SqliteStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
 bool SqliteStore::HasKey(const std::string& key) {
+    if (m_Pending.count(key)) return true;
     if (!m_Has) return false;
     sqlite3_bind_text(m_Has, 1, key.data(), int(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(m_Has);
@@ -353,9 +465,13 @@ bool SqliteStore::HasKey(const std::string& key) {
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
+    m_Pending.erase(key);
     if (!m_Delete) return;
     sqlite3_bind_text(m_Delete, 1, key.data(), int(key.size()), SQLITE_STATIC);
     Run(m_Delete, "cannot delete \"" + key + "\"");
 }
 
-void SqliteStore::DeleteAll() { Run(m_DeleteAll, "cannot clear"); }
+void SqliteStore::DeleteAll() {
+    m_Pending.clear();
+    Run(m_DeleteAll, "cannot clear");
+}

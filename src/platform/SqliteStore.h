@@ -1,6 +1,8 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "platform/KeyValueStore.h"
 
@@ -41,6 +43,11 @@ public:
     bool IsPersistent() const { return !m_Path.empty(); }
     // Where a damaged file was moved at open; empty when nothing was moved.
     const std::string& MovedAsidePath() const { return m_MovedAside; }
+    // The file whose progress was read into memory because it cannot be
+    // written; empty otherwise. Nothing is saved then.
+    const std::string& ReadOnlyPath() const { return m_ReadOnlyPath; }
+    // Writes that failed and wait for the next chance to be saved.
+    size_t PendingWrites() const { return m_Pending.size(); }
 
 private:
     SqliteStore(sqlite3* db, std::string path);
@@ -49,14 +56,19 @@ private:
     // type is `type`. False when missing, of another type or unreadable.
     template <class Use>
     bool ReadTyped(const std::string& key, const char* type, Use&& use);
-    sqlite3_stmt* BeginWrite(const std::string& key, const char* type);
-    void FinishWrite(sqlite3_stmt* st, const std::string& key);
+    using Value = std::variant<int, float, std::string>;
+    void Write(const std::string& key, Value value);
+    bool WriteNow(const std::string& key, const Value& value);
+    bool RetryPending();
     void Run(sqlite3_stmt* st, const std::string& what);
     void Fail(const std::string& what);
 
     sqlite3* m_Db = nullptr;
     std::string m_Path;
     std::string m_MovedAside;
+    std::string m_ReadOnlyPath;
+    std::map<std::string, Value> m_Pending;
+    bool m_ToldOfFailure = false;
     sqlite3_stmt* m_Get = nullptr;
     sqlite3_stmt* m_Set = nullptr;
     sqlite3_stmt* m_Has = nullptr;

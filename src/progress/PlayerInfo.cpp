@@ -6,7 +6,15 @@
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 
-void PlayerInfo::Load() { m_CurrentLevel = PlayerPrefs::GetInt(KeyString::KEY_CURRENT_LEVEL, 1); }
+namespace {
+// A stored level outside the campaign (a damaged or edited store) reads as the
+// nearest level of it.
+int StoredLevel(const std::string& key) {
+    return std::clamp(PlayerPrefs::GetInt(key, 1), 1, GlobalConfig::MAX_LEVEL);
+}
+}  // namespace
+
+void PlayerInfo::Load() { m_CurrentLevel = GetCurrentLevel(); }
 
 void PlayerInfo::Save() {
     PlayerPrefs::SetInt(KeyString::KEY_CURRENT_LEVEL, m_CurrentLevel);
@@ -22,14 +30,14 @@ void PlayerInfo::RecordWin(int thresholdsReached) {
     SetStarNumbersLevel(KeyString::StarKey(level), thresholdsReached + 1);
 }
 
-int PlayerInfo::GetCurrentLevel() { return PlayerPrefs::GetInt(KeyString::KEY_CURRENT_LEVEL, 1); }
+int PlayerInfo::GetCurrentLevel() { return StoredLevel(KeyString::KEY_CURRENT_LEVEL); }
 
 void PlayerInfo::SetCurrentLevel(int level) {
     PlayerPrefs::SetInt(KeyString::KEY_CURRENT_LEVEL, level);
     if (GetMaxLevelUnlock() < level) SetMaxLevelUnlock(level);
 }
 
-int PlayerInfo::GetMaxLevelUnlock() { return PlayerPrefs::GetInt(KeyString::KEY_MAX_LEVEL_UNLOCK, 1); }
+int PlayerInfo::GetMaxLevelUnlock() { return StoredLevel(KeyString::KEY_MAX_LEVEL_UNLOCK); }
 
 void PlayerInfo::SetMaxLevelUnlock(int level) { PlayerPrefs::SetInt(KeyString::KEY_MAX_LEVEL_UNLOCK, level); }
 

@@ -19,7 +19,13 @@ TimeRefillUnit::TimeRefillUnit(int refillTime, int maxValue, int defaultValue, c
       m_KeyTime("LastTimeAdd" + key) {}
 
 void TimeRefillUnit::Load() {
-    m_CurrentValue = PlayerPrefs::GetInt(m_KeyValue, m_DefaultValue);
+    int stored = PlayerPrefs::GetInt(m_KeyValue, m_DefaultValue);
+    m_CurrentValue = std::clamp(stored, 0, m_MaxVlue);
+    if (m_CurrentValue != stored) {
+        Log::Warning("Stored value " + std::to_string(stored) + " under \"" + m_KeyValue + "\" is outside 0 to " +
+                     std::to_string(m_MaxVlue) + "; it reads as " + std::to_string(m_CurrentValue) + ".");
+        PlayerPrefs::SetInt(m_KeyValue, m_CurrentValue);
+    }
     TimePoint now = Device::Now();
     std::string text = PlayerPrefs::GetString(m_KeyTime, FormatTime(now));
     if (auto parsed = ParseTime(text)) {
@@ -27,6 +33,14 @@ void TimeRefillUnit::Load() {
     } else {
         Log::Warning("Stored time \"" + text + "\" under \"" + m_KeyTime +
                      "\" is not a date and time; the refill is timed from now.");
+        m_LastTimeChange = now;
+        PlayerPrefs::SetString(m_KeyTime, FormatTime(now));
+    }
+    if (m_LastTimeChange > now) {
+        // Stored by a clock that ran ahead, or moved since: a refill timed
+        // from the future would never come. It is timed from now instead.
+        Log::Warning("Stored time \"" + text + "\" under \"" + m_KeyTime +
+                     "\" lies in the future; the refill is timed from now.");
         m_LastTimeChange = now;
         PlayerPrefs::SetString(m_KeyTime, FormatTime(now));
     }
@@ -39,14 +53,25 @@ void TimeRefillUnit::Update() { Credit(true); }
 
 void TimeRefillUnit::Credit(bool fromUpdate) {
     if (m_CurrentValue >= m_MaxVlue) return;
-    double elapsed = std::chrono::duration<double>(Device::Now() - m_LastTimeChange).count();
-    while (m_CurrentValue < m_MaxVlue && elapsed >= m_TimeForRefill) {
-        m_CurrentValue += 1;
-        // The next unit is timed from when this one was due, not from now.
-        m_LastTimeChange += std::chrono::seconds(m_TimeForRefill);
+    TimePoint now = Device::Now();
+    // The clock was set back past the last refill: time from now rather than
+    // wait for the old moment to come round again.
+    if (now < m_LastTimeChange) {
+        m_LastTimeChange = now;
         Save();
-        if (m_RefillCallback) m_RefillCallback();
-        elapsed -= m_TimeForRefill;
+    }
+    double elapsed = std::chrono::duration<double>(now - m_LastTimeChange).count();
+    // All the units that came due at once, in one write: the next unit is
+    // timed from when the last of them was due, not from now.
+    int due = elapsed >= m_TimeForRefill ? int(std::min<double>(elapsed / m_TimeForRefill, m_MaxVlue)) : 0;
+    int credited = std::min(due, m_MaxVlue - m_CurrentValue);
+    if (credited > 0) {
+        m_CurrentValue += credited;
+        m_LastTimeChange += std::chrono::seconds(int64_t(credited) * m_TimeForRefill);
+        elapsed -= double(credited) * m_TimeForRefill;
+        Save();
+        if (m_RefillCallback)
+            for (int k = 0; k < credited; ++k) m_RefillCallback();
     }
     if (m_CurrentValue < m_MaxVlue) {
         int next = int(m_TimeForRefill - elapsed);  // truncated toward zero
@@ -117,6 +142,9 @@ std::optional<TimeRefillUnit::TimePoint> TimeRefillUnit::ParseTime(const std::st
                     &used) != 6 ||
         size_t(used) != text.size())
         return std::nullopt;
+    // The game's clock counts in nanoseconds and ends in 2262: a year beyond
+    // these is no moment it can time a refill from.
+    if (year < 1970 || year > 2200) return std::nullopt;
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;

@@ -78,6 +78,11 @@ void PlayScene::WireHooks() {
 }
 
 void PlayScene::Start() {
+    // What the progress store cannot do (a read-only save, a full disk) the
+    // player hears as a message, once, and plays on.
+    PlayerPrefs::SetProblemListener([](const std::string& message) {
+        if (g_Instance) g_Instance->ShowMessage("Progress", message);
+    });
     GameManager* gm = GM();
     if (m_Board) m_Board->SetActive(true);
     if (gm->m_PlayerInfo) gm->m_PlayerInfo->Load();
@@ -111,6 +116,7 @@ void PlayScene::OnDestroy() {
         hooks.setHomeType = nullptr;
         hooks.getHomeType = nullptr;
         hooks.onHome = nullptr;
+        PlayerPrefs::SetProblemListener({});
     }
     UICanvas::OnDestroy();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -452,6 +453,126 @@ TEST_F(SqliteStoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
     store->SetString("k", "v");
     EXPECT_EQ(store->GetString("k"), "v");
     EXPECT_EQ(ReadFile(m_Folder / "blocker"), "a file where a folder should be");
+}
+
+// A small disk of its own (a tmpfs), so that a full or read-only disk can be
+// played out for real. Mounting needs root; elsewhere the tests say so and skip.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& size) {
+        std::string options = "size=" + size;
+        m_Mounted = ::mount("tmpfs", m_Folder.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (m_Mounted) ::umount2(m_Folder.Path().c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_Mounted; }
+    bool SetReadOnly(bool readOnly) {
+        unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+        return ::mount("tmpfs", m_Folder.Path().c_str(), "tmpfs", flags, nullptr) == 0;
+    }
+    // Writes a file until the disk has no room left.
+    void Fill() {
+        std::string block(4096, 'x');
+        FILE* f = std::fopen((m_Folder / "filler").c_str(), "wb");
+        if (!f) return;
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    void Free() { std::remove((m_Folder / "filler").c_str()); }
+    std::string operator/(const std::string& name) const { return m_Folder / name; }
+    const std::string& Path() const { return m_Folder.Path(); }
+
+private:
+    TempFolder m_Folder;
+    bool m_Mounted = false;
+};
+
+// Collects what the store asks to tell the player.
+struct ToldPlayer {
+    ToldPlayer() {
+        PlayerPrefs::SetProblemListener([this](const std::string& message) { messages.push_back(message); });
+    }
+    ~ToldPlayer() { PlayerPrefs::SetProblemListener({}); }
+    std::vector<std::string> messages;
+};
+
+TEST(SqliteStoreDiskTest, AFullDiskKeepsTheGameGoingTellsThePlayerOnceAndSavesLater) {
+    SmallDisk disk("256k");
+    if (!disk.Mounted()) GTEST_SKIP() << "needs a small tmpfs, which only root may mount";
+    std::string path = disk / "progress.db";
+    ToldPlayer told;
+    {
+        auto store = SqliteStore::OpenOrRecover(path);
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetInt("key_current_level", 4);
+        disk.Fill();
+        LogCapture log;
+        std::string big(64 * 1024, 's');  // surely more than what is left
+        store->SetString("history", big);
+        store->SetInt("key_current_level", 5);
+        EXPECT_EQ(store->PendingWrites(), 2u);
+        EXPECT_EQ(store->GetInt("key_current_level"), 5) << "the run reads what it wrote";
+        EXPECT_EQ(store->GetString("history"), big);
+        EXPECT_TRUE(store->HasKey("history"));
+        ASSERT_EQ(told.messages.size(), 1u) << "told once, not once per failed write";
+        EXPECT_NE(told.messages[0].find("could not be saved"), std::string::npos);
+
+        disk.Free();
+        store->SetInt("lives", 3);  // the next write saves what waited too
+        EXPECT_EQ(store->PendingWrites(), 0u);
+        EXPECT_TRUE(log.Contains("saved now"));
+    }
+    auto reopened = SqliteStore::OpenOrRecover(path);
+    EXPECT_EQ(reopened->GetInt("key_current_level"), 5);
+    EXPECT_EQ(reopened->GetInt("lives"), 3);
+    EXPECT_EQ(reopened->GetString("history").size(), 64u * 1024);
+    EXPECT_EQ(told.messages.size(), 1u);
+}
+
+TEST(SqliteStoreDiskTest, AReadOnlyStoreIsReadNeverMovedAsideAndThePlayerIsTold) {
+    SmallDisk disk("1m");
+    if (!disk.Mounted()) GTEST_SKIP() << "needs a small tmpfs, which only root may mount";
+    std::string path = disk / "progress.db";
+    {
+        auto store = SqliteStore::OpenOrRecover(path);
+        store->SetInt("key_current_level", 31);
+        store->SetString("name", "kept");
+    }
+    std::string before = ReadFile(path);
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    {
+        ToldPlayer told;
+        LogCapture log;
+        auto store = SqliteStore::OpenOrRecover(path);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->ReadOnlyPath(), path);
+        EXPECT_TRUE(store->MovedAsidePath().empty());
+        EXPECT_EQ(store->GetInt("key_current_level"), 31) << "the player's progress is there";
+        EXPECT_EQ(store->GetString("name"), "kept");
+        store->SetInt("key_current_level", 32);  // plays on in memory
+        EXPECT_EQ(store->GetInt("key_current_level"), 32);
+        ASSERT_EQ(told.messages.size(), 1u);
+        EXPECT_NE(told.messages[0].find("read-only"), std::string::npos);
+        EXPECT_TRUE(log.Contains(path));
+    }
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    for (auto& entry : fs::directory_iterator(disk.Path()))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(SqliteStore::OpenOrRecover(path)->GetInt("key_current_level"), 31);
+}
+
+// What is said before the game listens waits for it.
+TEST(PlayerPrefsProblems, AProblemReportedBeforeAnyListenerReachesTheFirstOne) {
+    PlayerPrefs::SetProblemListener({});
+    PlayerPrefs::ReportProblem("early");
+    std::vector<std::string> heard;
+    PlayerPrefs::SetProblemListener([&](const std::string& m) { heard.push_back(m); });
+    PlayerPrefs::ReportProblem("late");
+    PlayerPrefs::SetProblemListener({});
+    EXPECT_EQ(heard, (std::vector<std::string>{"early", "late"}));
 }
 
 }  // namespace

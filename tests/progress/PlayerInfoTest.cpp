@@ -114,3 +114,22 @@ TEST_F(PlayerInfoTest, SaveWritesTheFieldAndRaisesTheMaximumOnlyWhenAbove) {
 }
 
 }  // namespace
+
+namespace {
+// A damaged or edited store may hold any number; the game reads the nearest
+// level of the campaign.
+TEST_F(PlayerInfoTest, StoredLevelsOutsideTheCampaignReadAsTheNearestLevel) {
+    struct Case {
+        int stored, reads;
+    };
+    for (Case c : {Case{2147483647, 1600}, Case{1601, 1600}, Case{0, 1}, Case{-2147483647 - 1, 1}, Case{37, 37}}) {
+        PlayerPrefs::SetInt(KeyString::KEY_CURRENT_LEVEL, c.stored);
+        PlayerPrefs::SetInt(KeyString::KEY_MAX_LEVEL_UNLOCK, c.stored);
+        EXPECT_EQ(PlayerInfo::GetCurrentLevel(), c.reads) << c.stored;
+        EXPECT_EQ(PlayerInfo::GetMaxLevelUnlock(), c.reads) << c.stored;
+        PlayerInfo info;
+        info.Load();
+        EXPECT_EQ(info.m_CurrentLevel, c.reads) << c.stored;
+    }
+}
+}  // namespace

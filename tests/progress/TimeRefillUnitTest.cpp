@@ -170,17 +170,57 @@ TEST_F(TimeRefillUnitTest, AFullCounterGivesTheDefaultTextWhateverTheType) {
     EXPECT_EQ(lives.GetTimeToNextAdd(7, "full"), "full");
 }
 
-TEST_F(TimeRefillUnitTest, AClockSetBackCreditsNothingUntilItCatchesUp) {
-    Store(3, start + seconds(600));  // timed from a moment the clock has not reached
+// A refill timed from a moment the clock has not reached (the clock was set
+// back, or the save came from a clock running ahead) would stall the lives for
+// as long: it is timed from now instead, and a clock set back while playing
+// restarts the count-down the same way.
+TEST_F(TimeRefillUnitTest, ARefillTimedFromTheFutureIsTimedFromNow) {
+    Store(3, start + seconds(86400));
     TimeRefillUnit lives = Lives();
     lives.Load();
     lives.Update();
     EXPECT_EQ(lives.GetCurrentValue(), 3);
-    EXPECT_EQ(lives.m_TimeToNextAdd, 1500);
-    EXPECT_EQ(Countdown(lives), "00:25:00");
-    now = start + seconds(1500);
+    EXPECT_EQ(Countdown(lives), "00:15:00");
+    EXPECT_EQ(TimeRefillUnit::ParseTime(PlayerPrefs::GetString("LastTimeAddLifeRefill")), start);
+    now = start + seconds(900);
     lives.Update();
     EXPECT_EQ(lives.GetCurrentValue(), 4);
+
+    now = start - seconds(3600);  // set back an hour mid-game
+    lives.Update();
+    EXPECT_EQ(Countdown(lives), "00:15:00");
+    now += seconds(900);
+    lives.Update();
+    EXPECT_EQ(lives.GetCurrentValue(), 5);
+}
+
+// Stored numbers a damaged or edited save can hold: each reads as something
+// the lives counter can show and refill from.
+TEST_F(TimeRefillUnitTest, StoredValuesOutOfRangeReadAsPlayableLives) {
+    struct Case {
+        int stored;
+        std::string time;
+        int lives;
+        std::string countdown;
+    };
+    const std::string longAgo = "2025-01-01T00:00:00";
+    for (const Case& c : {Case{-2147483647 - 1, longAgo, 5, "FULL"},    // clamped to 0, a year credits all five
+                          Case{-2147483647 - 1, "2026-06-10T12:00:00", 0, "00:15:00"},
+                          Case{2147483647, longAgo, 5, "FULL"},          // above the cap
+                          Case{9, "2026-06-10T11:50:00", 5, "FULL"},
+                          Case{2, "2200-01-01T00:00:00", 2, "00:15:00"},  // the future: from now
+                          Case{2, "9999-12-31T23:59:59", 2, "00:15:00"},  // beyond the clock: not a time
+                          Case{2, "1969-12-31T23:59:59", 2, "00:15:00"}}) {
+        PlayerPrefs::Set(nullptr);
+        PlayerPrefs::SetInt("LifeRefill", c.stored);
+        PlayerPrefs::SetString("LastTimeAddLifeRefill", c.time);
+        TimeRefillUnit lives = Lives();
+        lives.Load();
+        lives.Update();
+        EXPECT_EQ(lives.GetCurrentValue(), c.lives) << c.stored << " at " << c.time;
+        EXPECT_EQ(Countdown(lives), c.countdown) << c.stored << " at " << c.time;
+        EXPECT_EQ(PlayerPrefs::GetInt("LifeRefill"), c.lives) << "the sane value is stored back";
+    }
 }
 
 TEST_F(TimeRefillUnitTest, AStoredTimeThatCannotBeReadCountsAsNow) {
