@@ -1,6 +1,6 @@
 #include "platform/Engine.h"
 
-#include <map>
+#include <deque>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -10,13 +10,23 @@
 bool Engine::quitRequested = false;
 
 namespace {
+// The hooks of each phase in the order they were added. A hook may add or
+// remove hooks while its phase runs: one added then first runs in the next
+// frame, one removed is skipped at once; removed entries are swept out once
+// no phase is running.
 struct Hook {
-    FramePhase phase;
+    int id = 0;  // 0 once removed
     std::function<void()> fn;
 };
-std::map<int, Hook>& Hooks() {
-    static std::map<int, Hook> hooks;
-    return hooks;
+struct HookTable {
+    // A deque: a hook added while another runs must not move the running one.
+    std::deque<Hook> phases[int(FramePhase::Count)];
+    int running = 0;
+    bool removed = false;
+};
+HookTable& Hooks() {
+    static HookTable table;
+    return table;
 }
 std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
@@ -25,25 +35,25 @@ std::vector<std::function<void()>>& ResetHooks() {
 int g_NextHook = 1;
 
 void RunHooks(FramePhase phase) {
-    // Copy the ids first: a hook may add or remove hooks.
-    std::vector<int> ids;
-    for (auto& [id, h] : Hooks())
-        if (h.phase == phase) ids.push_back(id);
-    for (int id : ids) {
-        auto it = Hooks().find(id);
-        if (it != Hooks().end()) {
-            auto fn = it->second.fn;
-            fn();
-        }
+    HookTable& table = Hooks();
+    std::deque<Hook>& list = table.phases[int(phase)];
+    ++table.running;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (list[i].id != 0) list[i].fn();
+    if (--table.running == 0 && table.removed) {
+        for (auto& hooks : table.phases) std::erase_if(hooks, [](const Hook& h) { return h.id == 0; });
+        table.removed = false;
     }
 }
 
+// The components that are active and want `hook`, in the order they were
+// added; ones added during the walk wait for the next frame.
 template <class F>
-void ForEachActive(F f) {
-    const auto& all = Component::All();
-    size_t n = all.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = all[i];
+void ForEachWithHook(Component::Hook hook, F f) {
+    const size_t end = Component::RegistrySize();
+    for (size_t i = Component::NextWithHook(hook, 0, end); i < end; i = Component::NextWithHook(hook, i + 1, end)) {
+        Component* c = Component::All()[i];
         if (c && c->isActiveAndEnabled()) f(c);
     }
 }
@@ -52,18 +62,17 @@ void ForEachActive(F f) {
 void Engine::Frame(float realSeconds) {
     Time::Advance(realSeconds);
     RunHooks(FramePhase::BeforeUpdate);
-    ForEachActive([](Component* c) {
-        if (!c->m_Started) {
-            c->m_Started = true;
-            c->Start();
-        }
+    ForEachWithHook(Component::Hook::Start, [](Component* c) {
+        c->m_Started = true;
+        c->SetHookBit(Component::Hook::Start, false);
+        c->Start();
     });
-    ForEachActive([](Component* c) {
+    ForEachWithHook(Component::Hook::Update, [](Component* c) {
         if (c->m_Started) c->Update();
     });
     Sequences::RunUpdatePhase();
     RunHooks(FramePhase::AfterUpdate);
-    ForEachActive([](Component* c) {
+    ForEachWithHook(Component::Hook::LateUpdate, [](Component* c) {
         if (c->m_Started) c->LateUpdate();
     });
     RunHooks(FramePhase::Render);
@@ -86,11 +95,25 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames, float st
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     int id = g_NextHook++;
-    Hooks()[id] = Hook{phase, std::move(hook)};
+    Hooks().phases[int(phase)].push_back(Hook{id, std::move(hook)});
     return id;
 }
 
-void Engine::RemoveHook(int id) { Hooks().erase(id); }
+void Engine::RemoveHook(int id) {
+    HookTable& table = Hooks();
+    for (auto& hooks : table.phases)
+        for (size_t i = 0; i < hooks.size(); ++i)
+            if (hooks[i].id == id) {
+                if (table.running) {
+                    // The hook may be the one running now: keep it alive until its phase ends.
+                    hooks[i].id = 0;
+                    table.removed = true;
+                } else {
+                    hooks.erase(hooks.begin() + std::ptrdiff_t(i));
+                }
+                return;
+            }
+}
 
 void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
 

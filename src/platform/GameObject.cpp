@@ -1,15 +1,43 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_set>
 
 #include "platform/Sequence.h"
 
 namespace {
+// One bit per slot of the component registry. The frame loop walks the set
+// bits of "active and wants this hook" a word at a time, so an inactive
+// component (a pooled piece waiting on its shelf) costs it nothing.
+class SlotBits {
+public:
+    void Set(size_t i, bool on) {
+        if (i / 64 >= m_Words.size()) {
+            if (!on) return;
+            m_Words.resize(i / 64 + 1, 0);
+        }
+        const uint64_t bit = uint64_t(1) << (i % 64);
+        if (on)
+            m_Words[i / 64] |= bit;
+        else
+            m_Words[i / 64] &= ~bit;
+    }
+    bool Get(size_t i) const { return i / 64 < m_Words.size() && (m_Words[i / 64] >> (i % 64) & 1); }
+    uint64_t Word(size_t w) const { return w < m_Words.size() ? m_Words[w] : 0; }
+    size_t Words() const { return m_Words.size(); }
+    void Clear() { m_Words.clear(); }
+
+private:
+    std::vector<uint64_t> m_Words;
+};
+
 struct SceneState {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> components;  // nullptr where one was removed
     size_t removedComponents = 0;
+    SlotBits active;                      // isActiveAndEnabled()
+    SlotBits hooks[3];                    // not started yet; may update; may late-update
     std::unordered_set<const GameObject*> live;
     std::vector<GameObject*> pendingDestroy;
     uint64_t nextCreation = 1;
@@ -142,6 +170,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->m_GameObject = this;
     raw->m_RegistryIndex = s.components.size();
     s.components.push_back(raw);
+    for (auto hook : {Component::Hook::Start, Component::Hook::Update, Component::Hook::LateUpdate})
+        raw->SetHookBit(hook, true);
+    raw->RefreshListed();
     m_Components.push_back(std::move(c));
     raw->Awake();
     if (raw->isActiveAndEnabled()) raw->SetActiveState(true);
@@ -169,6 +200,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && m_ActiveSelf;
     if (now == m_ActiveInHierarchy) return;
     m_ActiveInHierarchy = now;
+    for (auto& c : m_Components) c->RefreshListed();
     if (!now) {
         Sequences::StopOwnedBy(this);
         Notify(this, Event::Deactivated);
@@ -312,20 +344,60 @@ Component::~Component() {
     if (m_RegistryIndex < s.components.size() && s.components[m_RegistryIndex] == this) {
         s.components[m_RegistryIndex] = nullptr;
         ++s.removedComponents;
+        s.active.Set(m_RegistryIndex, false);
+        for (SlotBits& bits : s.hooks) bits.Set(m_RegistryIndex, false);
+    }
+}
+
+void Component::Update() { SetHookBit(Hook::Update, false); }
+
+void Component::LateUpdate() { SetHookBit(Hook::LateUpdate, false); }
+
+void Component::RefreshListed() {
+    SceneState& s = Scene();
+    if (m_RegistryIndex < s.components.size() && s.components[m_RegistryIndex] == this)
+        s.active.Set(m_RegistryIndex, isActiveAndEnabled());
+}
+
+void Component::SetHookBit(Hook hook, bool on) {
+    SceneState& s = Scene();
+    if (m_RegistryIndex < s.components.size() && s.components[m_RegistryIndex] == this)
+        s.hooks[int(hook)].Set(m_RegistryIndex, on);
+}
+
+size_t Component::NextWithHook(Hook hook, size_t index, size_t end) {
+    const SceneState& s = Scene();
+    const SlotBits& wanted = s.hooks[int(hook)];
+    size_t w = index / 64;
+    const size_t words = std::min(s.active.Words(), wanted.Words());
+    if (w >= words) return end;
+    uint64_t bits = s.active.Word(w) & wanted.Word(w) & (~uint64_t(0) << (index % 64));
+    for (;;) {
+        if (bits) {
+            const size_t i = w * 64 + size_t(std::countr_zero(bits));
+            return i < end ? i : end;
+        }
+        if (++w >= words || w * 64 >= end) return end;
+        bits = s.active.Word(w) & wanted.Word(w);
     }
 }
 
 void Component::CompactRegistry() {
     SceneState& s = Scene();
+    SlotBits active, hooks[3];
     size_t w = 0;
     for (size_t r = 0; r < s.components.size(); ++r) {
         Component* c = s.components[r];
         if (!c) continue;
+        active.Set(w, s.active.Get(r));
+        for (int h = 0; h < 3; ++h) hooks[h].Set(w, s.hooks[h].Get(r));
         c->m_RegistryIndex = w;
         s.components[w++] = c;
     }
     s.components.resize(w);
     s.removedComponents = 0;
+    s.active = std::move(active);
+    for (int h = 0; h < 3; ++h) s.hooks[h] = std::move(hooks[h]);
 }
 
 Coroutine Component::StartCoroutine(Co co, std::string name) {
@@ -339,6 +411,7 @@ const std::vector<Component*>& Component::All() { return Scene().components; }
 void Component::SetEnabled(bool on) {
     if (m_Enabled == on) return;
     m_Enabled = on;
+    RefreshListed();
     if (m_GameObject) SetActiveState(isActiveAndEnabled());
 }
 

@@ -183,8 +183,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The versions here do nothing and tell the loop so, which then stops
+    // calling them for this component: an override never calls them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // A copy of this component for GameObject::Instantiate, or nullptr when the
@@ -197,9 +199,20 @@ public:
     void StopCoroutine(Coroutine& c) { c.Stop(); }
     void StopAllCoroutines();
 
-    // Every live component, in the order they were added (the loop walks it).
+    // Every live component, in the order they were added (nullptr where one
+    // was removed since the last tidy-up).
     static const std::vector<Component*>& All();
     bool started() const { return m_Started; }
+
+    // What the frame loop walks: the components that are active and enabled
+    // and still want the hook, in the order they were added. The loop keeps a
+    // cursor; components that become active or inactive while it walks are
+    // met or skipped just as a walk over every component would.
+    enum class Hook { Start, Update, LateUpdate };
+    // The first such component at or after `index` and before `end`; `end`
+    // when there is none.
+    static size_t NextWithHook(Hook hook, size_t index, size_t end);
+    static size_t RegistrySize() { return All().size(); }
 
 protected:
     Component() = default;
@@ -210,6 +223,10 @@ private:
     friend class GameObject;
     friend class Engine;
     void SetActiveState(bool nowActive);
+    // Keeps the loop's record of this component in step with
+    // isActiveAndEnabled(); called wherever that may change.
+    void RefreshListed();
+    void SetHookBit(Hook hook, bool on);
     static void CompactRegistry();
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
