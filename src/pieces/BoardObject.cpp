@@ -429,6 +429,8 @@ void BoardObject::OnDisable() {
 }
 
 void BoardObject::LateUpdate() {
+    // Pieces lower and further left are drawn in front, so that a piece's
+    // overhanging art lies over its neighbours' the same way everywhere.
     const Vector3 p = transform().position();
-    transform().SetPosition(Vector3{p.x, p.y, -(p.x + p.y + 5)});
+    transform().SetDepth(-(p.x + p.y + 5));
 }

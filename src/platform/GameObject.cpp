@@ -94,6 +94,17 @@ void Transform::SetPosition(Vector3 world) {
         localPosition = world;
 }
 
+namespace {
+// The z InverseTransformPoint gives for a world z: the root's z taken off
+// first, then each child's on the way down to `t`.
+float LocalDepth(const Transform& t, float worldZ) {
+    const float above = t.parent() ? LocalDepth(*t.parent(), worldZ) : worldZ;
+    return above - t.localPosition.z;
+}
+}  // namespace
+
+void Transform::SetDepth(float worldZ) { localPosition.z = parent() ? LocalDepth(*parent(), worldZ) : worldZ; }
+
 float Transform::rotation() const {
     float r = localRotation;
     for (Transform* p = parent(); p; p = p->parent()) r += p->localRotation;

@@ -28,6 +28,9 @@ public:
     float rotation() const;
     void SetRotation(float worldDegrees);
     Vector3 lossyScale() const;
+    // Sets only the world z (the depth), leaving x and y exactly as they are:
+    // parents' rotation and scale do not touch z, only their z adds up.
+    void SetDepth(float worldZ);
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -213,6 +216,8 @@ public:
     // when there is none.
     static size_t NextWithHook(Hook hook, size_t index, size_t end);
     static size_t RegistrySize() { return All().size(); }
+    // The place in All(): later-added components have larger ones.
+    size_t RegistryIndex() const { return m_RegistryIndex; }
 
 protected:
     Component() = default;

@@ -103,16 +103,33 @@ Rect Canvas::rect() const {
     return Rect(0, 0, float(Screen::width) / sf, float(Screen::height) / sf);
 }
 
+namespace {
+// Never freed: canvases destroyed during static destruction still leave it.
+std::vector<Canvas*>& CanvasList() {
+    static auto* list = new std::vector<Canvas*>();
+    return *list;
+}
+}  // namespace
+
+Canvas::Canvas() { CanvasList().push_back(this); }
+
+Canvas::Canvas(const Canvas& other) : CloneableComponent<Canvas>(other), sortingOrder(other.sortingOrder) {
+    CanvasList().push_back(this);
+}
+
+Canvas::~Canvas() { std::erase(CanvasList(), this); }
+
 std::vector<Canvas*> Canvas::AllCanvases() {
     std::vector<Canvas*> out;
-    for (Component* c : Component::All()) {
-        auto* cv = dynamic_cast<Canvas*>(c);
-        if (!cv || !cv->isActiveAndEnabled() || HasCanvasAbove(cv->gameObject())) continue;
-        out.push_back(cv);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    for (Canvas* cv : CanvasList())
+        if (cv->isActiveAndEnabled() && !HasCanvasAbove(cv->gameObject())) out.push_back(cv);
+    // By sorting order, then creation; two canvases on one object in the
+    // order they were added.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->gameObject()->creationIndex() < b->gameObject()->creationIndex();
+        if (a->gameObject()->creationIndex() != b->gameObject()->creationIndex())
+            return a->gameObject()->creationIndex() < b->gameObject()->creationIndex();
+        return a->RegistryIndex() < b->RegistryIndex();
     });
     return out;
 }

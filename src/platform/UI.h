@@ -47,6 +47,12 @@ class Canvas : public CloneableComponent<Canvas> {
 public:
     int sortingOrder = 0;
 
+    // Every canvas in existence is listed, so that finding them (on every
+    // tap and every drawn frame) does not look through every component.
+    Canvas();
+    Canvas(const Canvas& other);
+    ~Canvas() override;
+
     // Screen pixels per canvas unit (from the CanvasScaler on this object, else 1).
     float scaleFactor() const;
     // The canvas rectangle in canvas units: (0, 0, screen / scaleFactor).
