@@ -62,10 +62,19 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    float rad = localRotation * Mathf::Deg2Rad;
-    float c = std::cos(rad), s = std::sin(rad);
     float sx = p.x * localScale.x, sy = p.y * localScale.y;
-    Vector3 local{localPosition.x + sx * c - sy * s, localPosition.y + sx * s + sy * c, localPosition.z + p.z};
+    Vector3 local;
+    if (localRotation == 0) {
+        // Most objects are not turned: no trigonometry. cos 0 is 1 and sin of
+        // a zero angle is that zero itself (its sign kept), so this is the
+        // same sum to the last bit.
+        const float s = localRotation;
+        local = {localPosition.x + sx - sy * s, localPosition.y + sx * s + sy, localPosition.z + p.z};
+    } else {
+        float rad = localRotation * Mathf::Deg2Rad;
+        float c = std::cos(rad), s = std::sin(rad);
+        local = {localPosition.x + sx * c - sy * s, localPosition.y + sx * s + sy * c, localPosition.z + p.z};
+    }
     if (Transform* par = parent()) return par->TransformPoint(local);
     return local;
 }
