@@ -19,7 +19,7 @@
 #include "platform/SqliteStore.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
-#include "scenes/Gallery.h"
+#include "gallery/Gallery.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 

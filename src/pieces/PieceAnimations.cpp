@@ -9,7 +9,7 @@
 #include "platform/Animation.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
-#include "scenes/Gallery.h"
+#include "platform/AnimationRig.h"
 
 using PieceArt::Pic;
 

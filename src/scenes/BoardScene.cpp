@@ -68,7 +68,7 @@ BoardScene* BoardScene::Build() {
     // made them yet.
     if (!UIManager::HasInstance()) GameObject::Create("UIManager")->AddComponent<UIManager>();
     if (!SoundManager::HasInstance()) GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-    if (!RemoteSettingsHandler::remoteSettingsHandler)
+    if (!RemoteSettingsHandler::HasInstance())
         GameObject::Create("RemoteSettingsHandler")->AddComponent<RemoteSettingsHandler>();
     if (!BoardPoolsReady()) PrepareBoardPools();
 

@@ -7,6 +7,7 @@
 #include "board/BoosterHost.h"
 #include "platform/Archive.h"
 #include "platform/GameObject.h"
+#include "platform/MonoSingleton.h"
 #include "play/BoosterManager.h"
 #include "progress/TimeRefillUnit.h"
 
@@ -21,19 +22,15 @@ class PlayerInfo;
 // counter and opens the level archive "maps" (from `mapsArchivePath`, by
 // default the game data folder); an archive that cannot be opened is logged
 // ("Failed to load AssetBundle!") and start-up goes on without levels.
-class GameManager : public Component, public BoosterHost {
+class GameManager : public MonoSingleton<GameManager>, public BoosterHost {
 public:
-    // The registered instance; asking before one exists creates a bare one.
-    static GameManager* Instance();
-    static bool HasInstance();
-
     // Where the level archive is opened from when the manager is created;
     // empty: <game data>/maps.sqlar.
     static inline std::string mapsArchivePath;
 
     GameManager();
     ~GameManager() override;
-    void Awake() override;
+    void InitInstance() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -77,7 +74,4 @@ public:
     std::unique_ptr<TimeRefillUnit> m_LifeRefillCounter;
     PlayerInfo* m_PlayerInfo = nullptr;  // a component on this object
     bool IsAI = false;                   // automatic play: popups answer themselves
-
-private:
-    static GameManager* s_Instance;
 };

@@ -483,8 +483,8 @@ GameScene BuildGameScene(const LaunchOptions& options) {
                                                      : scene.globalObject->AddComponent<SoundManager>();
     scene.uiManager = UIManager::HasInstance() ? UIManager::Instance()
                                                : scene.globalObject->AddComponent<UIManager>();
-    if (!RemoteSettingsHandler::remoteSettingsHandler) scene.globalObject->AddComponent<RemoteSettingsHandler>();
-    scene.backgroundManager = BackgroundManager::Instance() ? BackgroundManager::Instance()
+    if (!RemoteSettingsHandler::HasInstance()) scene.globalObject->AddComponent<RemoteSettingsHandler>();
+    scene.backgroundManager = BackgroundManager::HasInstance() ? BackgroundManager::Instance()
                                                             : scene.globalObject->AddComponent<BackgroundManager>();
     BackgroundManager* bg = scene.backgroundManager;
     if (bg->m_ListTextAssetsBG.empty()) {

@@ -18,7 +18,7 @@ Listeners& PlayedListeners() {
 }
 }  // namespace
 
-void SoundManager::Init() {
+void SoundManager::InitInstance() {
     IAudio& audio = Audio::Get();
     if (m_ListSound.empty())
         for (int i = 0; i < kSoundNameCount; ++i) {
@@ -40,7 +40,6 @@ void SoundManager::Start() {
 
 void SoundManager::OnDestroy() {
     playingClip.clear();
-    MonoSingleton<SoundManager>::OnDestroy();
 }
 
 Co SoundManager::coStartMusic() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
-#include "scenes/MonoSingleton.h"
+#include "platform/MonoSingleton.h"
 #include "ui/SoundName.h"
 
 // One entry of the sound table.
@@ -35,7 +35,7 @@ public:
     // Fills what the scene did not: one table entry per sound name with the clip
     // of that name, the start-up tune "StartUp", the music "BGMusic"; the music
     // player is the installed audio.
-    void Init() override;
+    void InitInstance() override;
     // Takes the effects player, reads both volumes, then runs the start-up tune
     // and, 9 s later, the music.
     void Start() override;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "scenes/MonoSingleton.h"
+#include "platform/MonoSingleton.h"
 #include "ui/UIAds.h"
 #include "ui/UIEnums.h"
 

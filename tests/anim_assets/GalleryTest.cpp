@@ -17,7 +17,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
-#include "scenes/Gallery.h"
+#include "gallery/Gallery.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
-#include "scenes/Gallery.h"
+#include "platform/AnimationRig.h"
 #include "ui/UIPopup.h"
 
 namespace fs = std::filesystem;

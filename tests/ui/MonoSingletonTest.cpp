@@ -5,7 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "scenes/MonoSingleton.h"
+#include "platform/MonoSingleton.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -14,7 +14,7 @@ namespace {
 class Jukebox : public MonoSingleton<Jukebox> {
 public:
     int inits = 0;
-    void Init() override { ++inits; }
+    void InitInstance() override { ++inits; }
 };
 
 class MonoSingletonTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "scenes/Gallery.h"
+#include "platform/AnimationRig.h"
 
 namespace CombineAnimation {
 
