@@ -15,7 +15,7 @@
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "play/UIOrder.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 namespace {
 

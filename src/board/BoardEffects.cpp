@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 #include "pieces/PiecePools.h"
 #include "play/StarCollect.h"

@@ -4,7 +4,7 @@
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 namespace {
 // The first picture of a catalogue list, or `fallback` when the list is missing.

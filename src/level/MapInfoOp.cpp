@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/LevelSource.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
-#include "scenes/GameManager.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -363,8 +363,8 @@ std::optional<MapInfoOp> MapInfoOp::ParseJson(const std::string& text, std::stri
 
 std::optional<MapInfoOp> MapInfoOp::GetLevelInfo(int level, std::string* error) {
     std::string name = std::to_string(level);
-    GameManager* manager = GameManager::Instance();
-    if (!manager->bundle) {
+    const LevelSource* manager = LevelSource::Get();
+    if (!manager || !manager->IsArchiveOpen()) {
         Fail(error, "Level " + name + ": the level archive is not open");
         return std::nullopt;
     }

@@ -19,7 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
-#include "ui/SoundName.h"
+#include "pieces/SoundName.h"
 
 class SpriteRenderer;
 class Tile;

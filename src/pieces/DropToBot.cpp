@@ -6,7 +6,7 @@
 #include "pieces/PieceArt.h"
 #include "platform/Render.h"
 #include "platform/Pool.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 void DropToBot::Init() {
     BoardObject::Init();

@@ -1,7 +1,7 @@
 #include "pieces/PieceArt.h"
 
 #include "platform/Render.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 namespace PieceArt {
 

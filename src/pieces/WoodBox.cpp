@@ -4,7 +4,7 @@
 #include "pieces/PieceArt.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 using PieceArt::Pic;
 

@@ -12,7 +12,7 @@
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 namespace {
 // Turned by 90 degrees on screen (positive angles counter-clockwise).

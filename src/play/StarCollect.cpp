@@ -7,7 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 #include "ui/SoundManager.h"
 
 void StarCollect::Fly(GameObject* target) {

@@ -10,7 +10,7 @@
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 UIOrder* UIOrder::CreateBare(GameObject* parent) {
     GameObject* root = GameObject::Create("UIOrder", parent);

@@ -11,7 +11,7 @@
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "scenes/LaunchOptions.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/UICanvas.h"

@@ -21,12 +21,21 @@ void GameManager::InitInstance() {
     m_PlayerInfo = gameObject()->GetComponent<PlayerInfo>();
     if (!m_PlayerInfo) m_PlayerInfo = gameObject()->AddComponent<PlayerInfo>();
     OpenMapsArchive(mapsArchivePath.empty() ? DataDir::MapsArchivePath() : mapsArchivePath);
+    LevelSource::Set(this);
+    UIHooks& hooks = UIHooks::Get();
+    hooks.lifeCounter = [] { return Existing() ? Existing()->m_LifeRefillCounter.get() : nullptr; };
+    hooks.isAutoPlay = [] { return Existing() && Existing()->IsAI; };
 }
 
 void GameManager::Update() { m_LifeRefillCounter->Update(); }
 
 void GameManager::OnDestroy() {
     if (BoosterHost::Current() == this) BoosterHost::SetCurrent(nullptr);
+    if (Existing() != this) return;
+    LevelSource::Unset(this);
+    UIHooks& hooks = UIHooks::Get();
+    hooks.lifeCounter = nullptr;
+    hooks.isAutoPlay = nullptr;
 }
 
 std::optional<std::string> GameManager::GetMap(const std::string& level) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/BoosterHost.h"
+#include "level/LevelSource.h"
 #include "platform/Archive.h"
 #include "platform/GameObject.h"
 #include "platform/MonoSingleton.h"
@@ -22,7 +23,7 @@ class PlayerInfo;
 // counter and opens the level archive "maps" (from `mapsArchivePath`, by
 // default the game data folder); an archive that cannot be opened is logged
 // ("Failed to load AssetBundle!") and start-up goes on without levels.
-class GameManager : public MonoSingleton<GameManager>, public BoosterHost {
+class GameManager : public MonoSingleton<GameManager>, public BoosterHost, public LevelSource {
 public:
     // Where the level archive is opened from when the manager is created;
     // empty: <game data>/maps.sqlar.
@@ -30,12 +31,15 @@ public:
 
     GameManager();
     ~GameManager() override;
+    // Loads the lives, opens the level archive and registers as the level
+    // source and as the lives and automatic-play answer of the popups.
     void InitInstance() override;
     void Update() override;
     void OnDestroy() override;
 
     // The text of a level document in the archive "maps" ("12", "base").
-    std::optional<std::string> GetMap(const std::string& level) const;
+    std::optional<std::string> GetMap(const std::string& level) const override;
+    bool IsArchiveOpen() const override { return bundle != nullptr; }
     // Opens the level archive at `path` into `bundle`; false (and the log line)
     // when it cannot be read, leaving `bundle` empty.
     bool OpenMapsArchive(const std::string& path);

@@ -15,7 +15,7 @@
 #include "scenes/BoardScene.h"
 #include "scenes/GameManager.h"
 #include "scenes/LaunchOptions.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 #include "scenes/PlayScene.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/PopupLayout.h"
@@ -237,13 +237,12 @@ void BuildTitle(GameObject* parent) {
     Stroke(tag, UIColors::Hex("#8f1d57"), UIColors::Hex(UIColors::kInk, 0.3f), {0, -3});
 }
 
-MainMenuParts BuildMainMenu(GameObject* canvas, GameManager* gm) {
+MainMenuParts BuildMainMenu(GameObject* canvas) {
     MainMenuParts parts;
     GameObject* root = CreateUIObject(ToString(PopupName::PopupMainMenu), canvas);
     UIRect::Of(root)->StretchToParent();
     root->AddComponent<UIPopup>()->m_PopUpName = PopupName::PopupMainMenu;
     parts.menu = root->AddComponent<PopupMainMenu>();
-    parts.menu->m_GM = gm;
 
     // Lives, top left: a heart with the count on it and the refill time beside it.
     GameObject* lives = CreateUIObject("Lives", root);
@@ -511,7 +510,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     scene.canvasScaler = scene.canvas->AddComponent<CanvasScaler>();
     scene.canvasScaler->referenceResolution = kReference;
     scene.canvasScaler->FitByHeight();
-    MainMenuParts menu = BuildMainMenu(scene.canvas, scene.gameManager);
+    MainMenuParts menu = BuildMainMenu(scene.canvas);
     scene.mainMenu = menu.menu;
     scene.setting = BuildSetting(scene.canvas);
     scene.rateUs = BuildRateUs(scene.canvas);

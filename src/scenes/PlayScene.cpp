@@ -63,6 +63,9 @@ void PlayScene::WireHooks() {
     hooks.onHome = [](bool isWin, bool showLevelInfo) {
         if (PlayScene* play = Existing()) play->OnHome(isWin, showLevelInfo);
     };
+    hooks.offerCurrentLevel = [] {
+        if (PlayScene* play = Existing()) play->OnSelectLevel(play->CurrentLevel());
+    };
     if (!hooks.privacyPolicyLink)
         hooks.privacyPolicyLink = [] { return RemoteSettingsHandler::Instance()->privacy_policy_link; };
 }
@@ -106,6 +109,7 @@ void PlayScene::OnDestroy() {
         hooks.getHomeType = nullptr;
         hooks.onHome = nullptr;
         PlayerPrefs::SetProblemListener({});
+        hooks.offerCurrentLevel = nullptr;
     }
     UICanvas::OnDestroy();
 }

@@ -29,6 +29,7 @@ void SoundManager::InitInstance() {
     if (!m_BGMusicStartUp) m_BGMusicStartUp = audio.LoadClip("StartUp");
     if (!m_BGMusic) m_BGMusic = audio.LoadClip("BGMusic");
     if (!sourceBG) sourceBG = &audio;
+    SoundSink::Set(this);
 }
 
 void SoundManager::Start() {
@@ -40,6 +41,7 @@ void SoundManager::Start() {
 
 void SoundManager::OnDestroy() {
     playingClip.clear();
+    SoundSink::Unset(this);
 }
 
 Co SoundManager::coStartMusic() {

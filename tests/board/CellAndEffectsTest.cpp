@@ -10,7 +10,7 @@
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 namespace {
 class CellTest : public ::testing::Test {

@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 #include "services/RemoteSettingsHandler.h"
 
 using ::testing::ElementsAre;

@@ -12,7 +12,7 @@
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 #include "services/RemoteSettingsHandler.h"
 
 using ::testing::ElementsAre;
