@@ -26,7 +26,7 @@
 #include "play/StarCollect.h"
 #include "play/UIOrder.h"
 #include "play/UIStarBar.h"
-#include "play/UIWorld.h"
+#include "platform/UIWorld.h"
 #include "platform/UI.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "board/Board.h"
 #include "play/OrderCollect.h"
-#include "play/UIWorld.h"
+#include "platform/UIWorld.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Render.h"

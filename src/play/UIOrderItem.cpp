@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "play/UIWorld.h"
+#include "platform/UIWorld.h"
 #include "platform/UI.h"
 #include "ui/SoundManager.h"
 

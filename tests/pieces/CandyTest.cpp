@@ -7,7 +7,7 @@
 #include "pieces/CandyCooldown.h"
 #include "pieces/Card.h"
 #include "pieces/SpecialCandy.h"
-#include "play/ScoreText.h"
+#include "pieces/ScoreText.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
 #include "PieceWorld.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../pieces/PieceWorld.h"
-#include "play/ScoreText.h"
+#include "pieces/ScoreText.h"
 #include "play/StarCollect.h"
 #include "play/StarWin.h"
 #include "play/UIStarBar.h"

@@ -1,4 +1,4 @@
-#include "play/ScoreText.h"
+#include "pieces/ScoreText.h"
 
 #include "platform/Render.h"
 #include "pieces/PictureLists.h"
