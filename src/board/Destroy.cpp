@@ -23,6 +23,7 @@
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "pieces/Flyer.h"
+#include "pieces/PictureLists.h"
 #include "pieces/SoundSink.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -30,7 +31,6 @@
 #include "play/UIOrder.h"
 #include "play/UIOrderItem.h"
 #include "progress/GlobalConfig.h"
-#include "pieces/PictureLists.h"
 
 namespace {
 

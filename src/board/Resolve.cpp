@@ -23,11 +23,11 @@
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
+#include "platform/UI.h"
+#include "platform/UIWorld.h"
 #include "play/StarCollect.h"
 #include "play/UIOrder.h"
 #include "play/UIStarBar.h"
-#include "platform/UIWorld.h"
-#include "platform/UI.h"
 
 namespace {
 

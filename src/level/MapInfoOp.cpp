@@ -163,7 +163,14 @@ std::string WithoutExceptionTag(const std::string& what) {
 
 bool OnBoard(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMapColumns && y < kMapRows; }
 
-std::string Cell(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Cell(int32_t x, int32_t y) {
+    std::string cell(1, '(');
+    cell += std::to_string(x);
+    cell += ", ";
+    cell += std::to_string(y);
+    cell += ')';
+    return cell;
+}
 
 std::string& Folder() {
     static std::string folder;

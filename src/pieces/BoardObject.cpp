@@ -7,12 +7,12 @@
 #include "board/TileObject.h"
 #include "pieces/PieceArt.h"
 #include "pieces/SoundSink.h"
-#include "play/OrderCollect.h"
-#include "play/UIOrder.h"
-#include "play/UIOrderItem.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
+#include "play/OrderCollect.h"
+#include "play/UIOrder.h"
+#include "play/UIOrderItem.h"
 #include "progress/GlobalConfig.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "pieces/PieceArt.h"
 
-#include "platform/Render.h"
 #include "pieces/PictureLists.h"
+#include "platform/Render.h"
 
 namespace PieceArt {
 

@@ -1,7 +1,7 @@
 #include "pieces/ScoreText.h"
 
-#include "platform/Render.h"
 #include "pieces/PictureLists.h"
+#include "platform/Render.h"
 
 void ScoreText::SetScore(int score) {
     if (score < 0) return;

@@ -5,12 +5,12 @@
 
 #include "board/Board.h"
 #include "pieces/BoardCalls.h"
-#include "play/UIOrderItem.h"
+#include "pieces/PictureLists.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "pieces/PictureLists.h"
+#include "play/UIOrderItem.h"
 
 UIOrder* UIOrder::CreateBare(GameObject* parent) {
     GameObject* root = GameObject::Create("UIOrder", parent);

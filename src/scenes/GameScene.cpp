@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "pieces/PictureLists.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -15,7 +16,6 @@
 #include "scenes/BoardScene.h"
 #include "scenes/GameManager.h"
 #include "scenes/LaunchOptions.h"
-#include "pieces/PictureLists.h"
 #include "scenes/PlayScene.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/PopupLayout.h"

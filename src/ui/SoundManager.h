@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/MonoSingleton.h"
 #include "pieces/SoundName.h"
 #include "pieces/SoundSink.h"
+#include "platform/Audio.h"
+#include "platform/MonoSingleton.h"
 
 // One entry of the sound table.
 struct SoundModel {

@@ -4,11 +4,11 @@
 
 #include "../pieces/PieceWorld.h"
 #include "pieces/ScoreText.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
 #include "play/StarCollect.h"
 #include "play/StarWin.h"
 #include "play/UIStarBar.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
 
 namespace {
 
