@@ -10,16 +10,16 @@
 #include <regex>
 #include <string>
 
+#include "gallery/Gallery.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/SqliteStore.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
-#include "scenes/Gallery.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 

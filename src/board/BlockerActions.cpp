@@ -12,10 +12,10 @@
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "pieces/Flyer.h"
+#include "pieces/PictureLists.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "play/UIOrder.h"
-#include "scenes/PictureLists.h"
 
 namespace {
 

@@ -15,32 +15,8 @@
 #include "play/UIOrder.h"
 #include "play/UIStarBar.h"
 
-Board* Board::s_Instance = nullptr;
-
-Board* Board::Instance() {
-    if (!s_Instance) GameObject::Create("Board")->AddComponent<Board>();
-    return s_Instance;
-}
-
-bool Board::HasInstance() { return s_Instance != nullptr; }
-
-void Board::Awake() {
-    if (!s_Instance) {
-        s_Instance = this;
-        return;
-    }
-    if (s_Instance != this) {
-        Log::Error("Another instance of Board is already exist! Destroying self...");
-        GameObject::Destroy(gameObject());
-    }
-}
-
 void Board::Start() {
-    if (s_Instance == this && !init) Init();
-}
-
-void Board::OnDestroy() {
-    if (s_Instance == this) s_Instance = nullptr;
+    if (Existing() == this && !init) Init();
 }
 
 // ------------------------------------------------------------------ set-up

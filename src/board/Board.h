@@ -15,6 +15,7 @@
 #include "level/MapInfo.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/MonoSingleton.h"
 
 class BoardObject;
 class BoosterHost;
@@ -43,15 +44,9 @@ struct PieceKind {
     bool isBlock = false;
 };
 
-class Board : public Component {
+class Board : public MonoSingleton<Board> {
 public:
-    // The one board; asking before it exists makes and registers an empty one.
-    static Board* Instance();
-    static bool HasInstance();
-
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Grid --------------------------------------------------------------
     std::vector<std::vector<Tile>> board;  // board[x][y]
@@ -549,5 +544,4 @@ private:
     // Goals panel and star bar for the level being read.
     void SetupGoalsPanel(int level);
     int GoalQuantity(OBJECT_ID id) const;
-    static Board* s_Instance;
 };

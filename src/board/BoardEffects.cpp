@@ -4,12 +4,12 @@
 #include <cctype>
 #include <memory>
 
+#include "pieces/PictureLists.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
-#include "scenes/PictureLists.h"
 
 #include "pieces/PiecePools.h"
 #include "play/StarCollect.h"

@@ -23,14 +23,14 @@
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "pieces/Flyer.h"
+#include "pieces/PictureLists.h"
+#include "pieces/SoundSink.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "play/OrderCollect.h"
 #include "play/UIOrder.h"
 #include "play/UIOrderItem.h"
 #include "progress/GlobalConfig.h"
-#include "scenes/PictureLists.h"
-#include "ui/SoundManager.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void Board::UpperCheck(Tile& tile) {
     if (item) item->EatText();
     const bool bubble = upper == OBJECT_UPPER_TYPE::BUBBLE;
     Pools::Spawn(bubble ? "EffectBubble" : "EffectBasket", CellPoint(tile), gameObject());
-    SoundManager::Instance()->PlaySoundFx(bubble ? SoundName::BubbleBreak : SoundName::BasketBreak);
+    SoundSink::Play(bubble ? SoundName::BubbleBreak : SoundName::BasketBreak);
 }
 
 // ------------------------------------------------------ neighbour damage

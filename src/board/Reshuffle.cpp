@@ -7,10 +7,10 @@
 #include "board/Board.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
+#include "pieces/SoundSink.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
-#include "ui/SoundManager.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ void Board::Scramble() {
             if (m_NoMoveMatches.size() > 1) {
                 UpdateCandyIcon();
                 Pools::Spawn("EffectNoMove", transform().position(), gameObject());
-                SoundManager::Instance()->PlaySoundFx(SoundName::Nomove);
+                SoundSink::Play(SoundName::Nomove);
                 return;
             }
         }

@@ -16,18 +16,18 @@
 #include "board/Board.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
+#include "pieces/SoundSink.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
+#include "platform/UI.h"
+#include "platform/UIWorld.h"
 #include "play/StarCollect.h"
 #include "play/UIOrder.h"
 #include "play/UIStarBar.h"
-#include "play/UIWorld.h"
-#include "platform/UI.h"
-#include "ui/SoundManager.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ Co Board::CheckMatchAndFill(Tile& tile) {
     } else {
         // A lone candy or card: refused, nothing is used.
         if (tapped->m_MapObject) tapped->NotMatchAnim();
-        SoundManager::Instance()->PlaySoundFx(SoundName::NoMatch);
+        SoundSink::Play(SoundName::NoMatch);
     }
     co_await WaitAllStages();
 
@@ -309,7 +309,7 @@ void Board::LaunchStar() {
 
 void Board::ShowWarning(int num) {
     m_LastWarning = num;
-    SoundManager::Instance()->PlaySoundFx(SoundName::Warning);
+    SoundSink::Play(SoundName::Warning);
     if (!m_PopupWarning) return;
     // The picture of ten or of five moves; any other number keeps the last one.
     if (auto* picture = m_PopupWarning->GetComponent<SpriteRenderer>()) {

@@ -18,13 +18,13 @@
 #include "board/effects/LineController.h"
 #include "pieces/BoardObject.h"
 #include "pieces/PieceArt.h"
+#include "pieces/SoundSink.h"
 #include "platform/Animation.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "play/OrderCollect.h"
 #include "play/UIOrder.h"
 #include "play/UIOrderItem.h"
-#include "ui/SoundManager.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ Vector3 PieceFlat(const BoardObject* piece) {
     return Vector3{p.x, p.y, 0};
 }
 
-void Sound(SoundName name) { SoundManager::Instance()->PlaySoundFx(name); }
+void Sound(SoundName name) { SoundSink::Play(name); }
 
 bool IsLine(OBJECT_SPECIAL_TYPE t) { return t == OBJECT_SPECIAL_TYPE::VERTICAL || t == OBJECT_SPECIAL_TYPE::HORIZONTAL; }
 

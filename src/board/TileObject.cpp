@@ -1,10 +1,10 @@
 #include "board/TileObject.h"
 
 #include "board/Board.h"
+#include "pieces/PictureLists.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "scenes/PictureLists.h"
 
 namespace {
 // The first picture of a catalogue list, or `fallback` when the list is missing.

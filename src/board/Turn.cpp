@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "board/Board.h"
+#include "board/PopupState.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
+#include "pieces/SoundSink.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -19,10 +21,6 @@
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "ui/SoundManager.h"
-#include "ui/UICanvas.h"
-#include "ui/UIManager.h"
-#include "ui/UIPopup.h"
 
 namespace {
 
@@ -52,10 +50,8 @@ bool Board::PointerWorld(Vector2& out) {
 }
 
 int Board::OpenPopupCount() {
-    if (!UIManager::HasInstance()) return -1;
-    UICanvas* canvas = UIManager::Instance()->m_CurrentCanvas;
-    if (!canvas) return -1;
-    return int(canvas->m_ListPopupOpening.size());
+    const PopupState* popups = PopupState::Get();
+    return popups ? popups->OpenPopupCount() : -1;
 }
 
 bool Board::IsNormalInputOpen() const {
@@ -64,11 +60,8 @@ bool Board::IsNormalInputOpen() const {
     // popup on top of it takes the taps. A board shown without any interface
     // canvas, or on a canvas that has no in-game panel at all (a bare board
     // in a tool), has only itself to look at.
-    if (!UIManager::HasInstance() || !UIManager::Instance()->m_CurrentCanvas) return true;
-    const UICanvas* canvas = UIManager::Instance()->m_CurrentCanvas;
-    const auto& open = canvas->m_ListPopupOpening;
-    if (open.size() == 1) return open.front()->m_PopUpName == PopupName::PopupIngame;
-    return open.empty() && !canvas->GetPopup(PopupName::PopupIngame);
+    const PopupState* popups = PopupState::Get();
+    return !popups || popups->LeavesBoardInputOpen();
 }
 
 void Board::Update() {
@@ -145,7 +138,7 @@ void Board::Pop() {
     }
     // A blocker or any other piece refuses the tap; no move is used.
     piece->NotMatchAnim();
-    if (SoundManager::HasInstance()) SoundManager::Instance()->PlaySoundFx(SoundName::NoMatch);
+    SoundSink::Play(SoundName::NoMatch);
 }
 
 // ------------------------------------------------------------------ idle

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/LevelSource.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
-#include "scenes/GameManager.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -163,7 +163,14 @@ std::string WithoutExceptionTag(const std::string& what) {
 
 bool OnBoard(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMapColumns && y < kMapRows; }
 
-std::string Cell(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Cell(int32_t x, int32_t y) {
+    std::string cell(1, '(');
+    cell += std::to_string(x);
+    cell += ", ";
+    cell += std::to_string(y);
+    cell += ')';
+    return cell;
+}
 
 std::string& Folder() {
     static std::string folder;
@@ -363,8 +370,8 @@ std::optional<MapInfoOp> MapInfoOp::ParseJson(const std::string& text, std::stri
 
 std::optional<MapInfoOp> MapInfoOp::GetLevelInfo(int level, std::string* error) {
     std::string name = std::to_string(level);
-    GameManager* manager = GameManager::Instance();
-    if (!manager->bundle) {
+    const LevelSource* manager = LevelSource::Get();
+    if (!manager || !manager->IsArchiveOpen()) {
         Fail(error, "Level " + name + ": the level archive is not open");
         return std::nullopt;
     }

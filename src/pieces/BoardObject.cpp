@@ -6,14 +6,14 @@
 #include "board/Board.h"
 #include "board/TileObject.h"
 #include "pieces/PieceArt.h"
-#include "play/OrderCollect.h"
-#include "play/UIOrder.h"
-#include "play/UIOrderItem.h"
+#include "pieces/SoundSink.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
+#include "play/OrderCollect.h"
+#include "play/UIOrder.h"
+#include "play/UIOrderItem.h"
 #include "progress/GlobalConfig.h"
-#include "ui/SoundManager.h"
 
 namespace {
 constexpr float kSameColumn = 1e-4f;
@@ -164,7 +164,7 @@ void BoardObject::CheckUpper() {
     }
     const bool bubble = upper == OBJECT_UPPER_TYPE::BUBBLE;
     Pools::Spawn(bubble ? "EffectBubble" : "EffectBasket", at, b->gameObject());
-    SoundManager::Instance()->PlaySoundFx(bubble ? SoundName::BubbleBreak : SoundName::BasketBreak);
+    SoundSink::Play(bubble ? SoundName::BubbleBreak : SoundName::BasketBreak);
 }
 
 // ------------------------------------------------------------------ leaving
@@ -257,7 +257,7 @@ void BoardObject::Effect() {
     }
     BreakLook look = BreakLookOf(*m_MapObject, GoalKind());
     if (!look.pool.empty()) Pools::Spawn(look.pool, transform().position(), Board::Instance()->gameObject());
-    if (look.sound) SoundManager::Instance()->PlaySoundFx(*look.sound);
+    if (look.sound) SoundSink::Play(*look.sound);
 }
 
 void BoardObject::TurnToBalloon() {

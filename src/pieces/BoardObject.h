@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "level/MapInfo.h"
+#include "pieces/SoundName.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
-#include "ui/SoundName.h"
 
 class SpriteRenderer;
 class Tile;

@@ -3,7 +3,7 @@
 #include "board/Board.h"
 #include "pieces/BoardCalls.h"
 #include "pieces/PieceArt.h"
-#include "play/ScoreText.h"
+#include "pieces/ScoreText.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
 

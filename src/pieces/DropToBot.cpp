@@ -3,10 +3,10 @@
 #include "board/Board.h"
 #include "board/TileObject.h"
 #include "pieces/BoardCalls.h"
+#include "pieces/PictureLists.h"
 #include "pieces/PieceArt.h"
-#include "platform/Render.h"
 #include "platform/Pool.h"
-#include "scenes/PictureLists.h"
+#include "platform/Render.h"
 
 void DropToBot::Init() {
     BoardObject::Init();

@@ -7,9 +7,9 @@
 
 #include "pieces/PieceArt.h"
 #include "platform/Animation.h"
+#include "platform/AnimationRig.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
-#include "scenes/Gallery.h"
 
 using PieceArt::Pic;
 

@@ -1,7 +1,7 @@
 #include "pieces/PieceArt.h"
 
+#include "pieces/PictureLists.h"
 #include "platform/Render.h"
-#include "scenes/PictureLists.h"
 
 namespace PieceArt {
 

@@ -1,10 +1,10 @@
 #include "pieces/WoodBox.h"
 
 #include "board/Board.h"
+#include "pieces/PictureLists.h"
 #include "pieces/PieceArt.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
-#include "scenes/PictureLists.h"
 
 using PieceArt::Pic;
 

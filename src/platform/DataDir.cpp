@@ -116,7 +116,7 @@ std::string DataDir::ExecutableFolder(const char* argv0) {
         size_t end = path.find(':', start);
         if (end == std::string::npos) end = path.size();
         std::string dir = path.substr(start, end - start);
-        if (dir.empty()) dir = ".";
+        if (dir.empty()) dir.push_back('.');
         fs::path candidate = fs::path(dir) / arg;
         if (::access(candidate.c_str(), X_OK) == 0 && !fs::is_directory(candidate, ec))
             return fs::path(Absolute(candidate.string())).parent_path().string();

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "board/Board.h"
-#include "play/UIOrder.h"
-#include "play/UIOrderItem.h"
+#include "pieces/PictureLists.h"
 #include "platform/Camera.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "scenes/PictureLists.h"
+#include "play/UIOrder.h"
+#include "play/UIOrderItem.h"
 
 namespace {
 // Turned by 90 degrees on screen (positive angles counter-clockwise).

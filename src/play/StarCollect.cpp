@@ -1,13 +1,13 @@
 #include "play/StarCollect.h"
 
 #include "board/Board.h"
-#include "play/OrderCollect.h"
-#include "play/UIWorld.h"
+#include "pieces/PictureLists.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "scenes/PictureLists.h"
+#include "platform/UIWorld.h"
+#include "play/OrderCollect.h"
 #include "ui/SoundManager.h"
 
 void StarCollect::Fly(GameObject* target) {

@@ -1,7 +1,7 @@
 #pragma once
 // A star of the win screen: plays its sound whenever it becomes visible.
+#include "pieces/SoundName.h"
 #include "platform/GameObject.h"
-#include "ui/SoundName.h"
 
 class StarWin : public CloneableComponent<StarWin> {
 public:

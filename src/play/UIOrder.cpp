@@ -5,24 +5,12 @@
 
 #include "board/Board.h"
 #include "pieces/BoardCalls.h"
-#include "play/UIOrderItem.h"
+#include "pieces/PictureLists.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "scenes/PictureLists.h"
-
-UIOrder* UIOrder::s_Instance = nullptr;
-
-UIOrder* UIOrder::Instance() {
-    if (!s_Instance) {
-        Log::Warning("No goals panel in the scene: a bare one without pictures is made");
-        CreateBare()->isTemporaryInstance = true;
-    }
-    return s_Instance;
-}
-
-bool UIOrder::HasInstance() { return s_Instance != nullptr; }
+#include "play/UIOrderItem.h"
 
 UIOrder* UIOrder::CreateBare(GameObject* parent) {
     GameObject* root = GameObject::Create("UIOrder", parent);
@@ -33,27 +21,6 @@ UIOrder* UIOrder::CreateBare(GameObject* parent) {
         order->m_ListUIOrderItem.push_back(item->AddComponent<UIOrderItem>());
     }
     return order;
-}
-
-void UIOrder::Awake() {
-    if (!s_Instance) {
-        s_Instance = this;
-        return;
-    }
-    if (s_Instance != this && s_Instance->isTemporaryInstance) {
-        // The stand-in made before the scene's panel existed gives way.
-        GameObject::Destroy(s_Instance->gameObject());
-        s_Instance = this;
-        return;
-    }
-    if (s_Instance != this) {
-        Log::Error("Another instance of UIOrder is already exist! Destroying self...");
-        GameObject::Destroy(gameObject());
-    }
-}
-
-void UIOrder::OnDestroy() {
-    if (s_Instance == this) s_Instance = nullptr;
 }
 
 // ------------------------------------------------------------------ set-up

@@ -8,36 +8,27 @@
 // which goal pieces are still missing.
 //
 // There is one panel, reached through Instance(); it registers itself when its
-// object is created.
+// object is created. Asking before one exists makes a bare one (kMaxGoals
+// slots without pictures) so that the goals still count; the real panel built
+// later takes its place.
 #include <vector>
 
 #include "level/MapInfo.h"
 #include "platform/GameObject.h"
+#include "platform/MonoSingleton.h"
 #include "platform/Sequence.h"
 
 class UIOrderItem;
 class UIText;
 
-class UIOrder : public Component {
+class UIOrder : public MonoSingleton<UIOrder> {
 public:
-    // The panel; asking before one exists makes a bare one (kMaxGoals slots
-    // without pictures) so that the goals still count.
-    static UIOrder* Instance();
-    static bool HasInstance();
-
     std::vector<UIOrderItem*> m_ListUIOrderItem;  // the slots, in display order
     UIText* m_TextMoves = nullptr;                // moves left
     UIText* m_TextLevel = nullptr;                // "LV. " and the level number
     // Collection flights launched since the last refill; gives each flight its
     // depth and speed. Zeroed when a level is read and at every refill.
     int count = 0;
-    // Made by Instance() because the scene had no panel; a real panel built
-    // later takes its place.
-    bool isTemporaryInstance = false;
-
-    void Awake() override;
-    void OnDestroy() override;
-
     // Fills the slots from the level's goals (file order).
     void Setup(const MapTarget& target);
     void SetLevel(int level);
@@ -78,11 +69,12 @@ public:
     // A panel without pictures: kMaxGoals slots, each on its own slot object
     // under the panel's object (tests, headless tools, the bare instance).
     static UIOrder* CreateBare(GameObject* parent = nullptr);
+    // The empty panel Instance() makes: a bare one.
+    static UIOrder* MakeTemporaryInstance() { return CreateBare(); }
 
 private:
     // Whether a slot's goal takes the piece (the goal kind rules, not the count).
     static bool Matches(const UIOrderItem& slot, const MapObject& piece, int kind);
     Co coBubbleAnim(bool needWait);
     Coroutine m_Squash;
-    static UIOrder* s_Instance;
 };

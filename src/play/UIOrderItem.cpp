@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "play/UIWorld.h"
 #include "platform/UI.h"
+#include "platform/UIWorld.h"
 #include "ui/SoundManager.h"
 
 void UIOrderItem::Setup(const std::string& main, const std::string& overlay, int quantity) {

@@ -100,7 +100,11 @@ void TimeRefillUnit::Consume() {
 }
 
 namespace {
-std::string TwoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+std::string TwoDigits(int v) {
+    std::string digits = std::to_string(v);
+    if (v < 10) digits.insert(digits.begin(), '0');
+    return digits;
+}
 }  // namespace
 
 std::optional<std::string> TimeRefillUnit::GetTimeToNextAdd(int type, const std::string& defValue) const {

@@ -9,20 +9,6 @@
 #include "platform/UI.h"
 #include "progress/PlayerInfo.h"
 
-namespace {
-BackgroundManager* g_Instance = nullptr;
-}
-
-BackgroundManager* BackgroundManager::Instance() { return g_Instance; }
-
-void BackgroundManager::Awake() {
-    if (!g_Instance) g_Instance = this;
-}
-
-void BackgroundManager::OnDestroy() {
-    if (g_Instance == this) g_Instance = nullptr;
-}
-
 int BackgroundManager::IndexForLevel(int level) { return level / 10 - kBackgroundCount * (level / 50); }
 
 std::optional<std::string> BackgroundManager::LoadTextureFromBytesFile(const std::string& path) {

@@ -12,11 +12,12 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/MonoSingleton.h"
 
 class SpriteRenderer;
 class UIImage;
 
-class BackgroundManager : public Component {
+class BackgroundManager : public MonoSingleton<BackgroundManager> {
 public:
     // How many backgrounds take turns.
     static constexpr int kBackgroundCount = 5;
@@ -27,9 +28,6 @@ public:
     SpriteRenderer* m_BGIngame = nullptr;         // behind the board (optional)
     UIImage* m_BGProg = nullptr;                  // behind the home screen and the map (optional)
     int savedNumLoad = -1;                        // background last loaded; -1 before any
-
-    // The run's manager: the one on the global game object, or nullptr.
-    static BackgroundManager* Instance();
 
     // The background of a level: (level / 10) mod 5.
     static int IndexForLevel(int level);
@@ -42,9 +40,6 @@ public:
     std::optional<std::string> LoadSpriteFromBytesFile(const std::string& path, int type);
     // A picture resource: its name when it exists, else none.
     std::optional<std::string> LoadTextureFromBytesFile(const std::string& path);
-
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 // A cloud sailing to the right across the sky at m_Speed units a second. Past

@@ -5,13 +5,13 @@
 #include "board/CameraScaler.h"
 #include "board/TileObject.h"
 #include "level/MapInfo.h"
+#include "pieces/PictureLists.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "scenes/LaunchOptions.h"
-#include "scenes/PictureLists.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/UICanvas.h"
@@ -68,7 +68,7 @@ BoardScene* BoardScene::Build() {
     // made them yet.
     if (!UIManager::HasInstance()) GameObject::Create("UIManager")->AddComponent<UIManager>();
     if (!SoundManager::HasInstance()) GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-    if (!RemoteSettingsHandler::remoteSettingsHandler)
+    if (!RemoteSettingsHandler::HasInstance())
         GameObject::Create("RemoteSettingsHandler")->AddComponent<RemoteSettingsHandler>();
     if (!BoardPoolsReady()) PrepareBoardPools();
 

@@ -8,36 +8,34 @@
 #include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 
-GameManager* GameManager::s_Instance = nullptr;
-
-GameManager* GameManager::Instance() {
-    if (!s_Instance) GameObject::Create("GameManager")->AddComponent<GameManager>();
-    return s_Instance;
-}
-
-bool GameManager::HasInstance() { return s_Instance != nullptr; }
-
 GameManager::GameManager()
     : m_LifeRefillCounter(std::make_unique<TimeRefillUnit>(900, GlobalConfig::MAX_LIFE, GlobalConfig::MAX_LIFE,
                                                            KeyString::KEY_LIFE_REFILL)) {}
 
 GameManager::~GameManager() = default;
 
-void GameManager::Awake() {
-    if (!s_Instance) s_Instance = this;
-    if (s_Instance == this) BoosterHost::SetCurrent(this);
+void GameManager::InitInstance() {
+    BoosterHost::SetCurrent(this);
     // Lives first: the time spent away is credited before anything else asks.
     m_LifeRefillCounter->Load();
     m_PlayerInfo = gameObject()->GetComponent<PlayerInfo>();
     if (!m_PlayerInfo) m_PlayerInfo = gameObject()->AddComponent<PlayerInfo>();
     OpenMapsArchive(mapsArchivePath.empty() ? DataDir::MapsArchivePath() : mapsArchivePath);
+    LevelSource::Set(this);
+    UIHooks& hooks = UIHooks::Get();
+    hooks.lifeCounter = [] { return Existing() ? Existing()->m_LifeRefillCounter.get() : nullptr; };
+    hooks.isAutoPlay = [] { return Existing() && Existing()->IsAI; };
 }
 
 void GameManager::Update() { m_LifeRefillCounter->Update(); }
 
 void GameManager::OnDestroy() {
     if (BoosterHost::Current() == this) BoosterHost::SetCurrent(nullptr);
-    if (s_Instance == this) s_Instance = nullptr;
+    if (Existing() != this) return;
+    LevelSource::Unset(this);
+    UIHooks& hooks = UIHooks::Get();
+    hooks.lifeCounter = nullptr;
+    hooks.isAutoPlay = nullptr;
 }
 
 std::optional<std::string> GameManager::GetMap(const std::string& level) const {

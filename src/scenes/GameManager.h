@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "board/BoosterHost.h"
+#include "level/LevelSource.h"
 #include "platform/Archive.h"
 #include "platform/GameObject.h"
+#include "platform/MonoSingleton.h"
 #include "play/BoosterManager.h"
 #include "progress/TimeRefillUnit.h"
 
@@ -21,24 +23,23 @@ class PlayerInfo;
 // counter and opens the level archive "maps" (from `mapsArchivePath`, by
 // default the game data folder); an archive that cannot be opened is logged
 // ("Failed to load AssetBundle!") and start-up goes on without levels.
-class GameManager : public Component, public BoosterHost {
+class GameManager : public MonoSingleton<GameManager>, public BoosterHost, public LevelSource {
 public:
-    // The registered instance; asking before one exists creates a bare one.
-    static GameManager* Instance();
-    static bool HasInstance();
-
     // Where the level archive is opened from when the manager is created;
     // empty: <game data>/maps.sqlar.
     static inline std::string mapsArchivePath;
 
     GameManager();
     ~GameManager() override;
-    void Awake() override;
+    // Loads the lives, opens the level archive and registers as the level
+    // source and as the lives and automatic-play answer of the popups.
+    void InitInstance() override;
     void Update() override;
     void OnDestroy() override;
 
     // The text of a level document in the archive "maps" ("12", "base").
-    std::optional<std::string> GetMap(const std::string& level) const;
+    std::optional<std::string> GetMap(const std::string& level) const override;
+    bool IsArchiveOpen() const override { return bundle != nullptr; }
     // Opens the level archive at `path` into `bundle`; false (and the log line)
     // when it cannot be read, leaving `bundle` empty.
     bool OpenMapsArchive(const std::string& path);
@@ -77,7 +78,4 @@ public:
     std::unique_ptr<TimeRefillUnit> m_LifeRefillCounter;
     PlayerInfo* m_PlayerInfo = nullptr;  // a component on this object
     bool IsAI = false;                   // automatic play: popups answer themselves
-
-private:
-    static GameManager* s_Instance;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "pieces/PictureLists.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -15,7 +16,6 @@
 #include "scenes/BoardScene.h"
 #include "scenes/GameManager.h"
 #include "scenes/LaunchOptions.h"
-#include "scenes/PictureLists.h"
 #include "scenes/PlayScene.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/PopupLayout.h"
@@ -237,13 +237,12 @@ void BuildTitle(GameObject* parent) {
     Stroke(tag, UIColors::Hex("#8f1d57"), UIColors::Hex(UIColors::kInk, 0.3f), {0, -3});
 }
 
-MainMenuParts BuildMainMenu(GameObject* canvas, GameManager* gm) {
+MainMenuParts BuildMainMenu(GameObject* canvas) {
     MainMenuParts parts;
     GameObject* root = CreateUIObject(ToString(PopupName::PopupMainMenu), canvas);
     UIRect::Of(root)->StretchToParent();
     root->AddComponent<UIPopup>()->m_PopUpName = PopupName::PopupMainMenu;
     parts.menu = root->AddComponent<PopupMainMenu>();
-    parts.menu->m_GM = gm;
 
     // Lives, top left: a heart with the count on it and the refill time beside it.
     GameObject* lives = CreateUIObject("Lives", root);
@@ -483,8 +482,8 @@ GameScene BuildGameScene(const LaunchOptions& options) {
                                                      : scene.globalObject->AddComponent<SoundManager>();
     scene.uiManager = UIManager::HasInstance() ? UIManager::Instance()
                                                : scene.globalObject->AddComponent<UIManager>();
-    if (!RemoteSettingsHandler::remoteSettingsHandler) scene.globalObject->AddComponent<RemoteSettingsHandler>();
-    scene.backgroundManager = BackgroundManager::Instance() ? BackgroundManager::Instance()
+    if (!RemoteSettingsHandler::HasInstance()) scene.globalObject->AddComponent<RemoteSettingsHandler>();
+    scene.backgroundManager = BackgroundManager::HasInstance() ? BackgroundManager::Instance()
                                                             : scene.globalObject->AddComponent<BackgroundManager>();
     BackgroundManager* bg = scene.backgroundManager;
     if (bg->m_ListTextAssetsBG.empty()) {
@@ -511,7 +510,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     scene.canvasScaler = scene.canvas->AddComponent<CanvasScaler>();
     scene.canvasScaler->referenceResolution = kReference;
     scene.canvasScaler->FitByHeight();
-    MainMenuParts menu = BuildMainMenu(scene.canvas, scene.gameManager);
+    MainMenuParts menu = BuildMainMenu(scene.canvas);
     scene.mainMenu = menu.menu;
     scene.setting = BuildSetting(scene.canvas);
     scene.rateUs = BuildRateUs(scene.canvas);

@@ -20,8 +20,6 @@
 #include "ui/UIPopup.h"
 
 namespace {
-PlayScene* g_Instance = nullptr;
-
 // Levels up to this one report their start to analytics.
 constexpr int kLastReportedLevel = 250;
 
@@ -30,13 +28,6 @@ const bool g_ResetHooked = [] {
     return true;
 }();
 }  // namespace
-
-PlayScene* PlayScene::Instance() {
-    if (!g_Instance) GameObject::Create("PlayScene")->AddComponent<PlayScene>();
-    return g_Instance;
-}
-
-bool PlayScene::HasInstance() { return g_Instance != nullptr; }
 
 std::string PlayScene::LevelText(int level) { return "LEVEL " + std::to_string(level); }
 
@@ -50,12 +41,11 @@ int PlayScene::CurrentLevel() const {
     return PlayerInfo::GetCurrentLevel();
 }
 
-void PlayScene::Awake() {
+void PlayScene::InitInstance() {
     // Frame rate, quality level and vertical sync belong to the window here,
     // which already runs at the display's rate; there is no social platform.
     (void)g_ResetHooked;
     Analytics::LogEvent(Analytics::kAppOpen);
-    if (!g_Instance) g_Instance = this;
     m_UIState = UIState::Play;
     Init();
     WireHooks();
@@ -64,14 +54,17 @@ void PlayScene::Awake() {
 void PlayScene::WireHooks() {
     UIHooks& hooks = UIHooks::Get();
     hooks.playLevel = [] {
-        if (g_Instance) g_Instance->PlayLevel();
+        if (PlayScene* play = Existing()) play->PlayLevel();
     };
     hooks.setHomeType = [](int type) {
-        if (g_Instance) g_Instance->m_HomeType = type;
+        if (PlayScene* play = Existing()) play->m_HomeType = type;
     };
-    hooks.getHomeType = [] { return g_Instance ? g_Instance->m_HomeType : 0; };
+    hooks.getHomeType = [] { return Existing() ? Existing()->m_HomeType : 0; };
     hooks.onHome = [](bool isWin, bool showLevelInfo) {
-        if (g_Instance) g_Instance->OnHome(isWin, showLevelInfo);
+        if (PlayScene* play = Existing()) play->OnHome(isWin, showLevelInfo);
+    };
+    hooks.offerCurrentLevel = [] {
+        if (PlayScene* play = Existing()) play->OnSelectLevel(play->CurrentLevel());
     };
     if (!hooks.privacyPolicyLink)
         hooks.privacyPolicyLink = [] { return RemoteSettingsHandler::Instance()->privacy_policy_link; };
@@ -81,13 +74,13 @@ void PlayScene::Start() {
     // What the progress store cannot do (a read-only save, a full disk) the
     // player hears as a message, once, and plays on.
     PlayerPrefs::SetProblemListener([](const std::string& message) {
-        if (g_Instance) g_Instance->ShowMessage("Progress", message);
+        if (PlayScene* play = Existing()) play->ShowMessage("Progress", message);
     });
     GameManager* gm = GM();
     if (m_Board) m_Board->SetActive(true);
     if (gm->m_PlayerInfo) gm->m_PlayerInfo->Load();
     RefreshLevelLabel();
-    if (BackgroundManager* bg = BackgroundManager::Instance()) bg->LoadBG();
+    if (BackgroundManager* bg = BackgroundManager::Existing()) bg->LoadBG();
 
     if (PlayerPrefs::GetInt(KeyString::KEY_FIRST_TIME, 0) == 0) {
         PlayerPrefs::SetInt(KeyString::KEY_FIRST_TIME, 1);
@@ -109,14 +102,14 @@ void PlayScene::Update() {
 }
 
 void PlayScene::OnDestroy() {
-    if (g_Instance == this) {
-        g_Instance = nullptr;
+    if (Existing() == this) {
         UIHooks& hooks = UIHooks::Get();
         hooks.playLevel = nullptr;
         hooks.setHomeType = nullptr;
         hooks.getHomeType = nullptr;
         hooks.onHome = nullptr;
         PlayerPrefs::SetProblemListener({});
+        hooks.offerCurrentLevel = nullptr;
     }
     UICanvas::OnDestroy();
 }
@@ -185,7 +178,7 @@ void PlayScene::PlayLevel() {
 
 void PlayScene::OnHome(bool isWin, bool showLevelInfo) {
     if (canvasScaler) canvasScaler->FitByHeight();
-    if (BackgroundManager* bg = BackgroundManager::Instance()) bg->LoadBG();
+    if (BackgroundManager* bg = BackgroundManager::Existing()) bg->LoadBG();
     m_Playing = false;
     if (isWin) {
         StartCoroutine(coNextLevelEffect(), "coNextLevelEffect");

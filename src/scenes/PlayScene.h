@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/MonoSingleton.h"
 #include "ui/PopupMessage.h"
 #include "ui/UICanvas.h"
 
@@ -21,7 +22,7 @@ class CanvasScaler;
 class GameManager;
 class UIText;
 
-class PlayScene : public UICanvas {
+class PlayScene : public MonoSingleton<PlayScene, UICanvas> {
 public:
     // Seconds after start before the home interstitial is asked for (later starts only).
     static constexpr float kHomeAdsDelay = 3.6f;
@@ -50,12 +51,7 @@ public:
     // Shows the home-screen interstitial. Empty: the request is only logged.
     std::function<void()> m_ShowHomeInterstitial;
 
-    // The scene's controller, or a bare one made on its own object when the
-    // scene has none.
-    static PlayScene* Instance();
-    static bool HasInstance();
-
-    void Awake() override;
+    void InitInstance() override;
     void Start() override;
     // The back key: the popups' rules, and on the map with nothing open, home.
     void Update() override;

@@ -87,21 +87,8 @@ void Take(Handler& h, const Key& k, const nlohmann::json& v) {
 }
 }  // namespace
 
-RemoteSettingsHandler* RemoteSettingsHandler::Instance() {
-    if (!remoteSettingsHandler) GameObject::Create("RemoteSettingsHandler")->AddComponent<RemoteSettingsHandler>();
-    return remoteSettingsHandler;
-}
-
-void RemoteSettingsHandler::Awake() {
-    if (!remoteSettingsHandler) remoteSettingsHandler = this;
-}
-
 void RemoteSettingsHandler::Start() {
-    if (remoteSettingsHandler == this) HandleRemoteUpdate();
-}
-
-void RemoteSettingsHandler::OnDestroy() {
-    if (remoteSettingsHandler == this) remoteSettingsHandler = nullptr;
+    if (Existing() == this) HandleRemoteUpdate();
 }
 
 std::string RemoteSettingsHandler::SourcePath() const {

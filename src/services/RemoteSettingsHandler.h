@@ -17,16 +17,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/MonoSingleton.h"
 
-class RemoteSettingsHandler : public Component {
+class RemoteSettingsHandler : public MonoSingleton<RemoteSettingsHandler> {
 public:
     static constexpr const char* kFileName = "remote_settings.json";
-
-    // The handler of the scene (set when it is created).
-    static inline RemoteSettingsHandler* remoteSettingsHandler = nullptr;
-    // The handler of the scene; when there is none yet, one is made on its own
-    // object (with the built-in values).
-    static RemoteSettingsHandler* Instance();
 
     // --- remote keys (field name = key) ---
     bool display_home_ads = true;          // home-screen interstitial on later starts
@@ -62,10 +57,8 @@ public:
     // Heard after every update (the reminder scheduler follows enable_notify).
     std::vector<std::function<void(const RemoteSettingsHandler&)>> onUpdated;
 
-    void Awake() override;
     // Runs the first update.
     void Start() override;
-    void OnDestroy() override;
 
     // Reads every key from the service (the file) and tells the listeners.
     // False when the file was there but broken (then nothing changed).

@@ -1,14 +1,14 @@
 #include "ui/PopupHeart.h"
 
 #include "platform/Animation.h"
-#include "scenes/GameManager.h"
 #include "ui/SoundManager.h"
+#include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 
 void PopupHeart::OnEnable() {
     clicked = false;
     if (m_Anim) m_Anim->SetAnimation(0, "idle", true);
-    if (GameManager::HasInstance() && GameManager::Instance()->IsAI) OnClick();
+    if (UIHooks::Get().IsAutoPlay()) OnClick();
 }
 
 void PopupHeart::OnClick() {

@@ -4,19 +4,16 @@
 
 #include "platform/UI.h"
 #include "progress/TimeRefillUnit.h"
-#include "scenes/GameManager.h"
+#include "ui/UIHooks.h"
 
-void PopupMainMenu::Start() {
-    m_GM = GameManager::Instance();
-    RefreshLives();
-}
+void PopupMainMenu::Start() { RefreshLives(); }
 
 void PopupMainMenu::Update() { RefreshLives(); }
 
 void PopupMainMenu::RefreshLives() {
-    if (!m_GM) return;
-    if (m_LabelLife) m_LabelLife->text = std::to_string(m_GM->GetCurrentLife());
+    TimeRefillUnit* lives = UIHooks::Get().LifeCounter();
+    if (!lives) return;
+    if (m_LabelLife) m_LabelLife->text = std::to_string(lives->GetCurrentValue());
     // Minutes and seconds are enough on the home screen: a life takes a quarter of an hour.
-    if (m_LabelLifeCounter && m_GM->m_LifeRefillCounter)
-        m_LabelLifeCounter->text = m_GM->m_LifeRefillCounter->GetTimeToNextAdd(2, "FULL").value_or("");
+    if (m_LabelLifeCounter) m_LabelLifeCounter->text = lives->GetTimeToNextAdd(2, "FULL").value_or("");
 }

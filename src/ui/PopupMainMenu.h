@@ -1,17 +1,15 @@
 #pragma once
 // The home screen's menu: the game's title, the Play button, the settings
 // button, the level label and the lives in the top bar. The lives counter and
-// the time to the next life follow the global game object every frame.
+// the time to the next life follow the game's lives counter every frame.
 #include "platform/GameObject.h"
 
-class GameManager;
 class UIText;
 
 class PopupMainMenu : public Component {
 public:
     UIText* m_LabelLife = nullptr;         // lives left
     UIText* m_LabelLifeCounter = nullptr;  // "FULL", or the time to the next life ("14:59")
-    GameManager* m_GM = nullptr;           // taken when the popup starts
 
     void Start() override;
     void Update() override;

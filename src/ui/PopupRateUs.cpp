@@ -5,8 +5,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/UI.h"
 #include "progress/KeyString.h"
-#include "scenes/PlayScene.h"
 #include "services/Analytics.h"
+#include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 
 void PopupRateUs::OnEnable() { Choose(0); }
@@ -47,6 +47,5 @@ void PopupRateUs::OnClose() { Finish(); }
 
 void PopupRateUs::Finish() {
     UIManager::Instance()->HidePopup(PopupName::PopupRateUs);
-    PlayScene* scene = PlayScene::Instance();
-    scene->OnSelectLevel(scene->CurrentLevel());
+    UIHooks::Get().OfferCurrentLevel();
 }

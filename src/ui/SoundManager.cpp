@@ -18,7 +18,7 @@ Listeners& PlayedListeners() {
 }
 }  // namespace
 
-void SoundManager::Init() {
+void SoundManager::InitInstance() {
     IAudio& audio = Audio::Get();
     if (m_ListSound.empty())
         for (int i = 0; i < kSoundNameCount; ++i) {
@@ -29,6 +29,7 @@ void SoundManager::Init() {
     if (!m_BGMusicStartUp) m_BGMusicStartUp = audio.LoadClip("StartUp");
     if (!m_BGMusic) m_BGMusic = audio.LoadClip("BGMusic");
     if (!sourceBG) sourceBG = &audio;
+    SoundSink::Set(this);
 }
 
 void SoundManager::Start() {
@@ -40,7 +41,7 @@ void SoundManager::Start() {
 
 void SoundManager::OnDestroy() {
     playingClip.clear();
-    MonoSingleton<SoundManager>::OnDestroy();
+    SoundSink::Unset(this);
 }
 
 Co SoundManager::coStartMusic() {

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "pieces/SoundName.h"
+#include "pieces/SoundSink.h"
 #include "platform/Audio.h"
-#include "scenes/MonoSingleton.h"
-#include "ui/SoundName.h"
+#include "platform/MonoSingleton.h"
 
 // One entry of the sound table.
 struct SoundModel {
@@ -20,7 +21,8 @@ struct SoundModel {
 // the frequent ones (lines, bombs, lightning, collecting, stars, refused taps,
 // line-bomb bursts) may overlap. At start the start-up tune plays, and the
 // background music loops from 9 s on. Both volumes are kept in the store.
-class SoundManager : public MonoSingleton<SoundManager> {
+// It is the board's sound sink while it is the instance.
+class SoundManager : public MonoSingleton<SoundManager>, public SoundSink {
 public:
     IAudio* source = nullptr;    // effects player
     IAudio* sourceBG = nullptr;  // music player
@@ -34,14 +36,14 @@ public:
 
     // Fills what the scene did not: one table entry per sound name with the clip
     // of that name, the start-up tune "StartUp", the music "BGMusic"; the music
-    // player is the installed audio.
-    void Init() override;
+    // player is the installed audio. Registers as the board's sound sink.
+    void InitInstance() override;
     // Takes the effects player, reads both volumes, then runs the start-up tune
     // and, 9 s later, the music.
     void Start() override;
     void OnDestroy() override;
 
-    void PlaySoundFx(SoundName sn);
+    void PlaySoundFx(SoundName sn) override;
     // The first table entry of that name, or none when there is none or its clip is missing.
     const SoundModel* GetClip(SoundName sn) const;
     void PlayOneShot(const AudioClipRef& clip, float volume);
@@ -52,7 +54,7 @@ public:
     // The settings sliders: stored at once; the music volume changes at once.
     void SettingSound(float volume);
     void SettingMusic(float volume);
-    float GetSoundVolume() const { return soundVolume; }
+    float GetSoundVolume() const override { return soundVolume; }
     float GetMusicVolume() const { return musicVolume; }
 
     // Hears every effect actually started, in order (tests, the scenario runner).

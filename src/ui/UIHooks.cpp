@@ -65,3 +65,11 @@ void UIHooks::ShowNoInternet() const {
     else
         Log::Info("No internet connection.");
 }
+
+void UIHooks::OfferCurrentLevel() const {
+    if (offerCurrentLevel) offerCurrentLevel();
+}
+
+TimeRefillUnit* UIHooks::LifeCounter() const { return lifeCounter ? lifeCounter() : nullptr; }
+
+bool UIHooks::IsAutoPlay() const { return isAutoPlay ? isAutoPlay() : false; }

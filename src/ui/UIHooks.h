@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+class TimeRefillUnit;
+
 // What the popup framework and its buttons ask of the rest of the game (the
 // play scene, the board, the remote settings, scene loading). Those parts fill
 // these in when they are created and clear them when they go; an empty hook
@@ -34,6 +36,14 @@ struct UIHooks {
     std::function<void()> continueWithAds;
     // The no-internet notice (play scene). Empty: a log line.
     std::function<void()> showNoInternet;
+    // After the rate-us popup: the current level's info is offered again (play
+    // scene). Empty: nothing.
+    std::function<void()> offerCurrentLevel;
+
+    // The lives counter shown in the top bar (global game object). Empty: none shown.
+    std::function<TimeRefillUnit*()> lifeCounter;
+    // Automatic play: popups answer themselves (global game object). Empty: false.
+    std::function<bool()> isAutoPlay;
 
     static UIHooks& Get();
 
@@ -50,4 +60,7 @@ struct UIHooks {
     void OpenURL(const std::string& url) const;
     void ContinueWithAds() const;
     void ShowNoInternet() const;
+    void OfferCurrentLevel() const;
+    TimeRefillUnit* LifeCounter() const;
+    bool IsAutoPlay() const;
 };

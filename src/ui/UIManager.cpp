@@ -3,6 +3,22 @@
 #include "platform/Device.h"
 #include "ui/UICanvas.h"
 #include "ui/UIHooks.h"
+#include "ui/UIPopup.h"
+
+void UIManager::InitInstance() { PopupState::Set(this); }
+
+void UIManager::OnDestroy() { PopupState::Unset(this); }
+
+int UIManager::OpenPopupCount() const {
+    return m_CurrentCanvas ? int(m_CurrentCanvas->m_ListPopupOpening.size()) : -1;
+}
+
+bool UIManager::LeavesBoardInputOpen() const {
+    if (!m_CurrentCanvas) return true;
+    const auto& open = m_CurrentCanvas->m_ListPopupOpening;
+    if (open.size() == 1) return open.front()->m_PopUpName == PopupName::PopupIngame;
+    return open.empty() && !m_CurrentCanvas->GetPopup(PopupName::PopupIngame);
+}
 
 void UIManager::ShowPopup(PopupName name) {
     if (m_CurrentCanvas) m_CurrentCanvas->ShowPopup(name);

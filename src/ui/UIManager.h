@@ -1,15 +1,17 @@
 #pragma once
 #include <string>
 
-#include "scenes/MonoSingleton.h"
+#include "board/PopupState.h"
+#include "platform/MonoSingleton.h"
 #include "ui/UIAds.h"
 #include "ui/UIEnums.h"
 
 class UICanvas;
 
 // The one UI manager of the run. Popup requests by name go to the canvas that
-// registered last (in the play scene: the play scene itself).
-class UIManager : public MonoSingleton<UIManager> {
+// registered last (in the play scene: the play scene itself). While it is the
+// instance it tells the board which popups are open.
+class UIManager : public MonoSingleton<UIManager>, public PopupState {
 public:
     // The store page is this address followed by the application identifier.
     static constexpr const char* kStoreDetailsAddress = "https://store.tapfall.example/app/details?id=";
@@ -19,6 +21,14 @@ public:
 
     UIState m_UIState = UIState::Intro;
     UICanvas* m_CurrentCanvas = nullptr;
+
+    // Registers as the board's popup state.
+    void InitInstance() override;
+    void OnDestroy() override;
+
+    // PopupState: the popups of the current canvas.
+    int OpenPopupCount() const override;
+    bool LeavesBoardInputOpen() const override;
 
     void ShowPopup(PopupName name);
     void HidePopup(PopupName name);

@@ -223,9 +223,15 @@ TEST_P(AnimationLookTest, FadesAndPictureSwapsReachTheTargetsVisual) {
     Engine::RunFrames(45);
     float alpha = group ? group->alpha : sprite ? sprite->color.a : image ? image->color.a : text->color.a;
     EXPECT_NEAR(alpha, 0.25f, 0.02f);
-    if (group) EXPECT_FLOAT_EQ(image->color.a, 1);  // the group fades, not the picture
-    if (sprite) EXPECT_EQ(sprite->sprite, "eye_shut");
-    if (image) EXPECT_EQ(image->sprite, "eye_shut");
+    if (group) {
+        EXPECT_FLOAT_EQ(image->color.a, 1);  // the group fades, not the picture
+    }
+    if (sprite) {
+        EXPECT_EQ(sprite->sprite, "eye_shut");
+    }
+    if (image) {
+        EXPECT_EQ(image->sprite, "eye_shut");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Visuals, AnimationLookTest,

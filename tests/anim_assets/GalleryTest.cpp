@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "gallery/Gallery.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
-#include "scenes/Gallery.h"
 
 namespace fs = std::filesystem;
 

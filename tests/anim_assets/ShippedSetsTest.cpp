@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/Animation.h"
+#include "platform/AnimationRig.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
-#include "scenes/Gallery.h"
 #include "ui/UIPopup.h"
 
 namespace fs = std::filesystem;

@@ -5,12 +5,12 @@
 #include "board/Board.h"
 #include "board/BoardEffects.h"
 #include "board/TileObject.h"
+#include "pieces/PictureLists.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
-#include "scenes/PictureLists.h"
 
 namespace {
 class CellTest : public ::testing::Test {

@@ -10,14 +10,14 @@
 
 #include "BoardFixture.h"
 #include "pieces/BoardObject.h"
-#include "play/UIOrder.h"
-#include "play/UIOrderItem.h"
-#include "play/UIStarBar.h"
-#include "platform/UI.h"
+#include "pieces/PictureLists.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Render.h"
-#include "scenes/PictureLists.h"
+#include "platform/UI.h"
+#include "play/UIOrder.h"
+#include "play/UIOrderItem.h"
+#include "play/UIStarBar.h"
 #include "services/RemoteSettingsHandler.h"
 
 using ::testing::ElementsAre;

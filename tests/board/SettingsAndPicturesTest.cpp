@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pieces/PictureLists.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "scenes/PictureLists.h"
 #include "services/RemoteSettingsHandler.h"
 
 using ::testing::ElementsAre;

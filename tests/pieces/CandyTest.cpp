@@ -2,15 +2,15 @@
 // change, the count-down, the special candies' marker and the cards.
 #include <gtest/gtest.h>
 
+#include "PieceWorld.h"
 #include "pieces/Candy.h"
 #include "pieces/CandyChangeColor.h"
 #include "pieces/CandyCooldown.h"
 #include "pieces/Card.h"
+#include "pieces/ScoreText.h"
 #include "pieces/SpecialCandy.h"
-#include "play/ScoreText.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "PieceWorld.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "../pieces/PieceWorld.h"
-#include "play/ScoreText.h"
+#include "pieces/ScoreText.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
 #include "play/StarCollect.h"
 #include "play/StarWin.h"
 #include "play/UIStarBar.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
 
 namespace {
 

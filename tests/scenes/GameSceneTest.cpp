@@ -211,7 +211,9 @@ TEST_F(GameSceneTest, CloseButtonsAreDirectChildrenOfTheirPopupsAndCloseThem) {
         Button* button = nullptr;
         for (auto& child : PopupObject(s, c.popup)->children())
             if (child->name == c.button) button = child->GetComponent<Button>();
-        if (std::string(c.button) != "ButtonYes") ASSERT_NE(button, nullptr) << "not a direct child of the popup";
+        if (std::string(c.button) != "ButtonYes") {
+            ASSERT_NE(button, nullptr) << "not a direct child of the popup";
+        }
         if (!button) button = ButtonIn(s, c.popup, c.button);
         ASSERT_NE(button, nullptr);
         button->Click();
@@ -634,7 +636,9 @@ TEST_F(GameSceneTest, RatingMarksTheQuestionAnsweredAndFiveStarsOpenTheStore) {
         if (c.stars > 0) {
             s.rateUs->m_Stars[size_t(c.stars - 1)]->gameObject()->GetComponent<Button>()->Click();
             EXPECT_EQ(s.rateUs->m_Stars[size_t(c.stars - 1)]->sprite, "rate_star_full");
-            if (c.stars < 5) EXPECT_EQ(s.rateUs->m_Stars[size_t(c.stars)]->sprite, "rate_star_empty");
+            if (c.stars < 5) {
+                EXPECT_EQ(s.rateUs->m_Stars[size_t(c.stars)]->sprite, "rate_star_empty");
+            }
             send->Click();
         } else {
             ButtonIn(s, PopupName::PopupRateUs, "ButtonClose")->Click();
@@ -642,11 +646,14 @@ TEST_F(GameSceneTest, RatingMarksTheQuestionAnsweredAndFiveStarsOpenTheStore) {
         RunSeconds(0.5f);
         EXPECT_FALSE(Active(s, PopupName::PopupRateUs));
         EXPECT_EQ(PlayerPrefs::GetInt(KeyString::KEY_RATE_US, 0), c.flag);
-        if (c.store)
+        if (c.store) {
             EXPECT_EQ(opened, std::vector<std::string>{UIManager::StorePageAddress()});
-        else
+        } else {
             EXPECT_TRUE(opened.empty());
-        if (c.event) EXPECT_TRUE(log.Contains(c.event));
+        }
+        if (c.event) {
+            EXPECT_TRUE(log.Contains(c.event));
+        }
         opened.clear();
         Engine::Reset();
     }

@@ -206,7 +206,9 @@ TEST_F(SpecialsTest, FourLineClearersReleaseTheBoardWideWave) {
             const int d = std::abs(x - 3) + std::abs(y - 3);
             const double t = *departures->TimeOf(x, y);
             auto [it, fresh] = ringTime.emplace(d, t);
-            if (!fresh) EXPECT_EQ(t, it->second) << "cell " << x << "," << y << " left apart from its ring " << d;
+            if (!fresh) {
+                EXPECT_EQ(t, it->second) << "cell " << x << "," << y << " left apart from its ring " << d;
+            }
         }
     // Distances 1 to 9: the far corner (8,8), at 10, holds no piece.
     ASSERT_EQ(ringTime.size(), 9u);

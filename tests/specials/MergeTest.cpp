@@ -40,7 +40,9 @@ TEST_P(GroupSizeTest, GathersIntoTheSpecialOfItsSize) {
     const SizeCase& c = GetParam();
     Play(RedGroup(c.n));
     const S expected = c.line ? PieceAt(0, 0)->GetNextSpecial() : c.special;
-    if (c.line) ASSERT_TRUE(expected == S::VERTICAL || expected == S::HORIZONTAL) << "the group's mark";
+    if (c.line) {
+        ASSERT_TRUE(expected == S::VERTICAL || expected == S::HORIZONTAL) << "the group's mark";
+    }
 
     const Tile& target = board->At(0, 0);
     BoardObject* far = PieceAt((c.n - 1) % 9, (c.n - 1) / 9);

@@ -54,7 +54,9 @@ TEST_F(TurnTest, LargeGroupBecomesOneSpecialOnTheTappedCell) {
     // Eight cells took new candies (the bomb stands on the ninth).
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
-            if (x != 1 || y != 0) EXPECT_EQ(ColourAt(x, y), OBJECT_COLOR::PURPLE) << x << "," << y;
+            if (x != 1 || y != 0) {
+                EXPECT_EQ(ColourAt(x, y), OBJECT_COLOR::PURPLE) << x << "," << y;
+            }
     EXPECT_EQ(b->m_Moves, 19);
     EXPECT_EQ(b->m_Score, 9 * 80 + 9 * 80);
     ExpectNoWaiterHeld(*b);

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "platform/Animation.h"
+#include "platform/AnimationRig.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "scenes/Gallery.h"
 
 namespace CombineAnimation {
 

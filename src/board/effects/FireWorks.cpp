@@ -1,11 +1,11 @@
 #include "board/effects/FireWorks.h"
 
 #include "board/BoardEffects.h"
+#include "pieces/SoundSink.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "ui/SoundManager.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void FireWorks::PlayClip(const std::vector<std::string>& clips, int index) {
     IAudio& audio = Audio::Get();
     AudioClipRef clip = audio.LoadClip(clips[size_t(index)]);
     if (!clip) return;
-    const float volume = SoundManager::HasInstance() ? SoundManager::Instance()->GetSoundVolume() : 1.f;
+    const float volume = SoundSink::Volume();
     audio.PlayOneShot(clip, volume);
 }
 

@@ -1,7 +1,7 @@
-#include "play/ScoreText.h"
+#include "pieces/ScoreText.h"
 
+#include "pieces/PictureLists.h"
 #include "platform/Render.h"
-#include "scenes/PictureLists.h"
 
 void ScoreText::SetScore(int score) {
     if (score < 0) return;

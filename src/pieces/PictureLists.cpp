@@ -1,4 +1,4 @@
-#include "scenes/PictureLists.h"
+#include "pieces/PictureLists.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "play/UIWorld.h"
+#include "platform/UIWorld.h"
 
 #include "platform/Camera.h"
 #include "platform/UI.h"
