@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRules.h"
+#include "board/BoardState.h"
 #include "board/RoutineWaiter.h"
 #include "level/MapInfo.h"
 #include "platform/GameObject.h"
@@ -263,14 +265,31 @@ public:
     std::function<void(bool)> m_ShowResult;
     void ShowResult(bool isWin);
 
+    // The rules' view of the grid: every cell's flags and layers and the
+    // piece standing on it (BoardRules work on it).
+    BoardState Snapshot() const;
+    static PieceState PieceStateOf(const BoardObject& piece, int16_t token);
+    Tile& At(CellRef c) { return At(c.x, c.y); }
+    static CellRef RefOf(const Tile& t) { return CellRef{int8_t(t.X), int8_t(t.Y)}; }
+    // The one way a piece changes cells: the piece on `from` goes to `to` and
+    // whatever piece stood on `to` goes to `from` (a swap). Each cell's
+    // blocking flag goes with its piece, the pieces' records take their new
+    // cells, and a cell left without a piece waits for a fill. Nothing is
+    // animated here.
+    void MovePiece(Tile& from, Tile& to);
+
 private:
-    // Portal passages of the current settling (piece, entry cell): a piece
-    // passes each portal at most once per settling, so that portals feeding
-    // each other cannot pass a piece round for ever.
-    std::vector<std::pair<const BoardObject*, const Tile*>> m_PortalPassages;
-    int m_PortalDepth = 0;
-    enum class JoinRule { Colour, Special, Card };
-    void FloodFill(Tile& from, std::vector<Tile*>& list, JoinRule rule);
+    enum class Search { Colour, Special, Card };
+    // A group search on the grid as it is now, appended to `list` (which
+    // holds the start cell and whatever else the caller put there).
+    void SearchInto(Tile& from, std::vector<Tile*>& list, Search search);
+    // Registers one "main" task and starts the animation of each move.
+    void ApplyMoves(const std::vector<BoardRules::PieceMove>& moves);
+    enum class SettlePass { One, Board, Portals };
+    void Settle(SettlePass pass, Tile* tile);
+    std::vector<BoardRules::PieceMove> m_SettleMoves;  // reused by every settling
+    BoardRules::MarkPlan m_MarkPlan;
+    CellList m_Scratch;
 
 public:
     // end of groups, gravity and reshuffle ----------------------------------

@@ -33,82 +33,69 @@ MapObject RefillRecord(OBJECT_ID id, int hp, OBJECT_TYPE type, OBJECT_COLOR colo
 
 // ----------------------------------------------------------------- gravity
 
-void Board::FallEntity(Tile& tile) {
-    if (tile.IsBlock || !tile.IsEnable || UpperOf(tile) == OBJECT_UPPER_TYPE::BASKET || !HoldsPiece(tile)) return;
-    const int x = tile.X, from = tile.Y;
-    int target = -1;
-    for (int y = from - 1; y >= 0; --y) {
-        const Tile& below = At(x, y);
-        if (below.IsBlock || UpperOf(below) == OBJECT_UPPER_TYPE::BASKET) break;
-        if (!below.IsEnable) continue;  // holes are passed through
-        if (!below.IsNeedFill) break;
-        target = y;
+void Board::MovePiece(Tile& from, Tile& to) {
+    if (&from == &to) return;
+    BoardObject* moving = from.boardObject;
+    BoardObject* other = HoldsPiece(to) ? to.boardObject : nullptr;
+    const bool movingBlocks = from.IsBlock, otherBlocks = to.IsBlock;
+    to.boardObject = moving;
+    to.IsBlock = movingBlocks;
+    if (HoldsPiece(to)) to.IsNeedFill = false;
+    from.boardObject = other;
+    if (other) {
+        from.IsBlock = otherBlocks;
+    } else {
+        from.IsNeedFill = true;
+        from.IsBlock = false;
     }
-    if (target < 0) return;
-
-    Tile& into = At(x, target);
-    BoardObject* piece = tile.boardObject;
-    m_MainRW.AddTask();
-    piece->m_MapObject->m_X = x;
-    piece->m_MapObject->m_Y = target;
-    tile.boardObject = nullptr;
-    tile.IsNeedFill = true;
-    into.boardObject = piece;
-    into.IsNeedFill = false;
-    into.IsBlock = tile.IsBlock;
-    tile.IsBlock = false;
-    piece->Fall(into, from - target);
-}
-
-void Board::FallEntities() {
-    for (int x = 0; x < int(board.size()); ++x)
-        for (int y = 0; y < int(board[size_t(x)].size()); ++y) FallEntity(At(x, y));
-    if (isPortalMode) FallPortal();
-}
-
-// A portal passes the piece on its entry when the exit cell is empty and
-// open. The piece then goes on falling below the exit, the column above the
-// entry comes down, and the whole pass starts again, so that one settling can
-// carry a piece through several portals. A piece fixed to its cell (a
-// blocker) or held by a basket stays where it is, as it does for gravity.
-void Board::FallPortal() {
-    if (m_PortalDepth == 0) m_PortalPassages.clear();
-    ++m_PortalDepth;
-    const int width = int(board.size());
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < int(board[size_t(x)].size()); ++y) {
-            Tile& entry = At(x, y);
-            if (BottomOf(entry) != OBJECT_BOTTOM_TYPE::PORTAL_IN || !HoldsPiece(entry)) continue;
-            if (entry.IsBlock || UpperOf(entry) == OBJECT_UPPER_TYPE::BASKET) continue;
-            const int outX = entry.tileObject->m_OutX, outY = entry.tileObject->m_OutY;
-            if (!InGrid(outX, outY)) continue;
-            Tile& exit = At(outX, outY);
-            if (&exit == &entry || !exit.IsNeedFill || !exit.IsEnable || UpperOf(exit) == OBJECT_UPPER_TYPE::BASKET)
-                continue;
-            BoardObject* piece = entry.boardObject;
-            const std::pair<const BoardObject*, const Tile*> passage{piece, &entry};
-            if (std::find(m_PortalPassages.begin(), m_PortalPassages.end(), passage) != m_PortalPassages.end())
-                continue;
-            m_PortalPassages.push_back(passage);
-
-            m_MainRW.AddTask();
-            piece->m_MapObject->m_X = outX;
-            piece->m_MapObject->m_Y = outY;
-            entry.boardObject = nullptr;
-            entry.IsNeedFill = true;
-            entry.IsBlock = false;
-            exit.boardObject = piece;
-            exit.IsNeedFill = false;
-            piece->SetPortalIn(entry);
-            piece->SetPortalOut(exit);
-            piece->Fall(exit, 1);
-
-            FallEntity(exit);
-            for (int row = 0; row < int(board[size_t(x)].size()); ++row) FallEntity(At(x, row));
-            FallPortal();
+    for (Tile* t : {&from, &to})
+        if (HoldsPiece(*t)) {
+            t->boardObject->m_MapObject->m_X = t->X;
+            t->boardObject->m_MapObject->m_Y = t->Y;
         }
-    --m_PortalDepth;
 }
+
+// The moves are those of the rules' settle plan, in its order; each piece
+// falls (or passes its portal) as the plan moves it, so that a piece moved
+// twice in one settling goes on from where its first move took it.
+void Board::ApplyMoves(const std::vector<BoardRules::PieceMove>& moves) {
+    for (const BoardRules::PieceMove& move : moves) {
+        Tile& from = At(move.from);
+        Tile& to = At(move.to);
+        BoardObject* piece = from.boardObject;
+        m_MainRW.AddTask();
+        MovePiece(from, to);
+        if (move.portal) {
+            piece->SetPortalIn(from);
+            piece->SetPortalOut(to);
+            piece->Fall(to, 1);
+        } else {
+            piece->Fall(to, move.rows);
+        }
+    }
+}
+
+// Plans on a snapshot of the board and applies the moves. The move list is
+// the board's own, lent out for the call (a settling started from inside a
+// fall's landing gets a list of its own).
+void Board::Settle(SettlePass pass, Tile* tile) {
+    std::vector<BoardRules::PieceMove> moves = std::move(m_SettleMoves);
+    moves.clear();
+    BoardState state = Snapshot();
+    switch (pass) {
+        case SettlePass::One: BoardRules::PlanFall(state, RefOf(*tile), moves); break;
+        case SettlePass::Board: BoardRules::PlanSettle(state, isPortalMode, moves); break;
+        case SettlePass::Portals: BoardRules::PlanPortals(state, moves); break;
+    }
+    ApplyMoves(moves);
+    m_SettleMoves = std::move(moves);
+}
+
+void Board::FallEntity(Tile& tile) { Settle(SettlePass::One, &tile); }
+
+void Board::FallEntities() { Settle(SettlePass::Board, nullptr); }
+
+void Board::FallPortal() { Settle(SettlePass::Portals, nullptr); }
 
 // ------------------------------------------------------------------ refill
 
@@ -148,128 +135,87 @@ OBJECT_COLOR Board::GetRandomCandyChangeCorlor(OBJECT_COLOR except) const {
 }
 
 int Board::GetNumFromProbability(int r) const {
-    const int entries = m_ListSpawn ? int(m_ListSpawn->size()) : 0;
-    if (entries <= 0) return 0;
-    const std::vector<int32_t>* percent = m_ListSpawnPercent;
-    if (!percent || percent->empty()) return std::clamp(r, 0, 99) * entries / 100;  // equal shares
-    // Bands of percentages beyond the spawn list lead to no entry; a roll
-    // that lands there is treated like one beyond every band.
-    const int bands = std::min(entries, int(percent->size()));
-    int s = 0;
-    for (int i = 0; i < bands; ++i) {
-        const int p = (*percent)[size_t(i)];
-        if (s <= r && r < s + p) return i;
-        s += p;
-    }
-    return 0;
+    return BoardRules::SpawnIndexForRoll(m_ListSpawn ? int(m_ListSpawn->size()) : 0, m_ListSpawnPercent, r);
 }
 
-// The ordinary refill leans toward the colour of a neighbouring group that one
-// more piece would bring to line-clearer size: a group of three to five on
-// the right, a group of exactly four on the left or below. Cells already
-// filled in this pass count as neighbours.
 BoardObject* Board::GetRefillObject(int x, int y) {
-    struct Lean {
-        int dx, dy, minSize, maxSize;
-    };
-    static constexpr Lean kLeans[] = {{1, 0, 3, 5}, {-1, 0, 4, 4}, {0, -1, 4, 4}};
-    const std::vector<MapObject>& spawn = *m_ListSpawn;
-    for (const Lean& lean : kLeans) {
-        const int nx = x + lean.dx, ny = y + lean.dy;
-        if (!InGrid(nx, ny)) continue;
-        Tile& neighbour = At(nx, ny);
-        if (!HoldsPiece(neighbour) || !IsTileCanMatch(neighbour.boardObject->m_MapObject->m_ID)) continue;
-        m_NoMoveMatches.clear();
-        m_NoMoveMatches.push_back(&neighbour);
-        CheckMove(neighbour);
-        const int n = int(m_NoMoveMatches.size());
-        if (n < lean.minSize || n > lean.maxSize) continue;
-        const MapObject& like = *neighbour.boardObject->m_MapObject;
-        for (const MapObject& entry : spawn)
-            if (entry.m_ID == like.m_ID && entry.m_Color == like.m_Color)
-                return CreateBoardObject(entry, true, x, y, false);
-    }
-    if (spawn.empty()) return nullptr;
-    const int r = Random::Range(0, 100);
-    return CreateBoardObject(spawn[size_t(GetNumFromProbability(r))], true, x, y, false);
+    const BoardState state = Snapshot();
+    const int entry = BoardRules::ChooseRefill(state, x, y, *m_ListSpawn, m_ListSpawnPercent, m_Scratch);
+    return entry < 0 ? nullptr : CreateBoardObject((*m_ListSpawn)[size_t(entry)], true, x, y, false);
 }
 
-// Goal pieces come first. Each level mode that is short of its goal piece on
-// the board sets the one shared quota, later modes overwriting earlier ones,
-// while the pieces made are those of the first short mode in the same order
-// (cards, drop-to-bottom pieces, coloured balloons, coloured mushrooms,
-// octopuses). The quota is spent on the leftmost open cells, top first.
+// Goal pieces come first: while the refill's quota lasts, the open cells get
+// the goal piece the level is short of (the rules' RefillQuota), the
+// leftmost open cells first, each column from the top. The other cells get
+// ordinary spawns, leaning toward a neighbour's colour. Cells filled in this
+// pass count as neighbours.
 void Board::RefillEntities() {
     UIOrder* order = UIOrder::Instance();
     order->count = 0;
 
-    int quota = 0;
-    bool cardShort = false, dtbShort = false, balloonShort = false, mushroomShort = false, octopusShort = false;
-    if (isCardMode) {
-        const int need = order->GetOderById(EnumValue(OBJECT_ID::CARD));
-        const int have = FindObjectCountOnBoard(OBJECT_ID::CARD);
-        cardShort = have < need;
-        quota = cardShort ? need - have : 0;
-    }
-    // Drop-to-bottom pieces, coloured balloons and coloured mushrooms come one
-    // for each collected since the last refill (one to start with when none is
-    // on the board), never more than the goal still lacks on the board.
-    auto collectedQuota = [&](bool mode, OBJECT_ID id, bool& isShort) {
-        if (!mode) return;
-        const int need = order->GetOderById(EnumValue(id));
-        const int have = FindObjectCountOnBoard(id);
-        if (have >= need) return;
-        isShort = true;
-        int collected = order->CollectedLastTurn(EnumValue(id));
-        if (collected <= 0 && have <= 0) collected = 1;
-        quota = std::min(need - have, collected);
-    };
-    collectedQuota(isDTBMode, OBJECT_ID::DROP_TO_BOT, dtbShort);
-    collectedQuota(isBalloonColorMode, OBJECT_ID::BALLOON_COLOR, balloonShort);
-    collectedQuota(isMusroomColorMode, OBJECT_ID::MUSHROOM_COLOR, mushroomShort);
-    if (isOctopusMode) {
-        // Each octopus on the board still has nine bubbles to give.
-        const int bubbles = FindUpperCountOnBoard(OBJECT_UPPER_TYPE::BUBBLE);
-        const int octopuses = FindObjectCountOnBoard(OBJECT_ID::OCTOPUS);
-        if (bubbles + 9 * octopuses < order->GetOrderByUpperType(EnumValue(OBJECT_UPPER_TYPE::BUBBLE))) {
-            octopusShort = true;
-            quota = 1;
-        }
-    }
+    BoardState state = Snapshot();
+    BoardRules::RefillNeeds needs;
+    needs.cardMode = isCardMode;
+    needs.dtbMode = isDTBMode;
+    needs.balloonColorMode = isBalloonColorMode;
+    needs.mushroomColorMode = isMusroomColorMode;
+    needs.octopusMode = isOctopusMode;
+    needs.cards = order->GetOderById(EnumValue(OBJECT_ID::CARD));
+    needs.dropToBottom = order->GetOderById(EnumValue(OBJECT_ID::DROP_TO_BOT));
+    needs.balloonColor = order->GetOderById(EnumValue(OBJECT_ID::BALLOON_COLOR));
+    needs.mushroomColor = order->GetOderById(EnumValue(OBJECT_ID::MUSHROOM_COLOR));
+    needs.bubbles = order->GetOrderByUpperType(EnumValue(OBJECT_UPPER_TYPE::BUBBLE));
+    needs.collectedDropToBottom = order->CollectedLastTurn(EnumValue(OBJECT_ID::DROP_TO_BOT));
+    needs.collectedBalloonColor = order->CollectedLastTurn(EnumValue(OBJECT_ID::BALLOON_COLOR));
+    needs.collectedMushroomColor = order->CollectedLastTurn(EnumValue(OBJECT_ID::MUSHROOM_COLOR));
+    BoardRules::RefillQuota quota = BoardRules::PlanRefillQuota(state, needs);
 
-    for (int x = 0; x < int(board.size()); ++x)
-        for (int y = int(board[size_t(x)].size()) - 1; y >= 0; --y) {
-            Tile& tile = At(x, y);
-            if (tile.IsBlock || UpperOf(tile) == OBJECT_UPPER_TYPE::BASKET) break;
-            if (!tile.IsEnable) continue;
-            if (!tile.IsNeedFill) break;  // only the cells open to the top are refilled
-
-            const bool open = quota > 0;
-            if (cardShort && open) {
-                CreateBoardObject(RefillRecord(OBJECT_ID::CARD, 2, OBJECT_TYPE::POP, OBJECT_COLOR::NONE), true, x, y,
-                                  false);
-                --quota;
-            } else if (dtbShort && open) {
+    CellList cells;
+    BoardRules::RefillCells(state, cells);
+    for (CellRef cell : cells) {
+        const int x = cell.x, y = cell.y;
+        BoardObject* made = nullptr;
+        switch (quota.Next()) {
+            case OBJECT_ID::CARD:
+                made = CreateBoardObject(RefillRecord(OBJECT_ID::CARD, 2, OBJECT_TYPE::POP, OBJECT_COLOR::NONE), true,
+                                         x, y, false);
+                --quota.quota;
+                break;
+            case OBJECT_ID::DROP_TO_BOT: {
                 const OBJECT_COLOR colour = OBJECT_COLOR(order->GetMissingDTBColor());
                 if (colour == OBJECT_COLOR::NONE) continue;  // stays empty until the next refill
-                CreateBoardObject(RefillRecord(OBJECT_ID::DROP_TO_BOT, 1, OBJECT_TYPE::POP, colour), true, x, y, false);
-                --quota;
-            } else if (balloonShort && open) {
-                CreateBoardObject(RefillRecord(OBJECT_ID::BALLOON_COLOR, 1, OBJECT_TYPE::POP, GetRandomCandyCorlor()),
-                                  true, x, y, false);
-                --quota;
-            } else if (mushroomShort && open) {
-                CreateBoardObject(RefillRecord(OBJECT_ID::MUSHROOM_COLOR, 1, OBJECT_TYPE::POP, GetRandomCandyCorlor()),
-                                  true, x, y, false);
-                --quota;
-            } else if (octopusShort && open) {
-                CreateBoardObject(RefillRecord(OBJECT_ID::OCTOPUS, 1, OBJECT_TYPE::BLOCK, OBJECT_COLOR::NONE), true, x,
-                                  y, false);
-                --quota;
-            } else {
-                GetRefillObject(x, y);
+                made = CreateBoardObject(RefillRecord(OBJECT_ID::DROP_TO_BOT, 1, OBJECT_TYPE::POP, colour), true, x, y,
+                                         false);
+                --quota.quota;
+                break;
+            }
+            case OBJECT_ID::BALLOON_COLOR:
+                made = CreateBoardObject(
+                    RefillRecord(OBJECT_ID::BALLOON_COLOR, 1, OBJECT_TYPE::POP, GetRandomCandyCorlor()), true, x, y,
+                    false);
+                --quota.quota;
+                break;
+            case OBJECT_ID::MUSHROOM_COLOR:
+                made = CreateBoardObject(
+                    RefillRecord(OBJECT_ID::MUSHROOM_COLOR, 1, OBJECT_TYPE::POP, GetRandomCandyCorlor()), true, x, y,
+                    false);
+                --quota.quota;
+                break;
+            case OBJECT_ID::OCTOPUS:
+                made = CreateBoardObject(RefillRecord(OBJECT_ID::OCTOPUS, 1, OBJECT_TYPE::BLOCK, OBJECT_COLOR::NONE),
+                                         true, x, y, false);
+                --quota.quota;
+                break;
+            default: {
+                const int entry = BoardRules::ChooseRefill(state, x, y, *m_ListSpawn, m_ListSpawnPercent, m_Scratch);
+                if (entry >= 0) made = CreateBoardObject((*m_ListSpawn)[size_t(entry)], true, x, y, false);
+                break;
             }
         }
+        const Tile& tile = At(x, y);
+        if (made && HoldsPiece(tile))
+            state.Place(x, y, PieceStateOf(*tile.boardObject, int16_t(state.Index(x, y))), tile.IsBlock);
+    }
 
     order->ResetEarnThisTurn();
 }

@@ -6,24 +6,11 @@
 // only in which neighbours may join, so the order in which a group is listed
 // is fixed: each cell looks right, left, up, then down, and follows a joining
 // neighbour at once before looking further.
-#include <algorithm>
-
 #include "board/Board.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
-#include "platform/Random.h"
 
-namespace {
-
-// The four edge neighbours, in the order every search looks at them.
-constexpr int kNeighbourDx[4] = {1, -1, 0, 0};
-constexpr int kNeighbourDy[4] = {0, 0, 1, -1};
-
-}  // namespace
-
-bool Board::IsTileCanMatch(OBJECT_ID id) {
-    return id == OBJECT_ID::CANDY || id == OBJECT_ID::CANDY_CHANGE_COLOR || id == OBJECT_ID::CANDY_COOLDOWN;
-}
+bool Board::IsTileCanMatch(OBJECT_ID id) { return BoardRules::IsTileCanMatch(id); }
 
 bool Board::HoldsPiece(const Tile& tile) { return tile.boardObject && tile.boardObject->m_MapObject.has_value(); }
 
@@ -36,55 +23,73 @@ OBJECT_BOTTOM_TYPE Board::BottomOf(const Tile& tile) {
 }
 
 OBJECT_SPECIAL_TYPE Board::SpecialForGroupSize(int n, OBJECT_SPECIAL_TYPE lineMark) {
-    if (n >= 10) return OBJECT_SPECIAL_TYPE::RAINBOW;
-    if (n >= 7) return OBJECT_SPECIAL_TYPE::BOMB;
-    if (n >= 5) return lineMark;
-    return OBJECT_SPECIAL_TYPE::NONE;
+    return BoardRules::SpecialForGroupSize(n, lineMark);
 }
 
-void Board::FloodFill(Tile& from, std::vector<Tile*>& list, JoinRule rule) {
-    const MapObject& own = *from.boardObject->m_MapObject;
-    for (int i = 0; i < 4; ++i) {
-        const int nx = from.X + kNeighbourDx[i], ny = from.Y + kNeighbourDy[i];
-        if (!InGrid(nx, ny)) continue;
-        Tile& n = At(nx, ny);
-        if (!HoldsPiece(n)) continue;
-        if (std::find(list.begin(), list.end(), &n) != list.end()) continue;
-        const MapObject& other = *n.boardObject->m_MapObject;
-        bool joins = false;
-        switch (rule) {
-            case JoinRule::Colour: joins = other.m_Color == own.m_Color && IsTileCanMatch(other.m_ID); break;
-            case JoinRule::Special: joins = other.m_ID == OBJECT_ID::SPECIAL_CANDY; break;
-            case JoinRule::Card: joins = other.m_ID == OBJECT_ID::CARD && other.m_HP == own.m_HP; break;
+PieceState Board::PieceStateOf(const BoardObject& piece, int16_t token) {
+    const MapObject& m = *piece.m_MapObject;
+    PieceState p;
+    p.id = m.m_ID;
+    p.color = m.m_Color;
+    p.hp = m.m_HP;
+    p.special = m.m_SpecialType;
+    p.mark = piece.GetNextSpecial();
+    p.token = token;
+    return p;
+}
+
+BoardState Board::Snapshot() const {
+    const int width = int(board.size());
+    const int height = width ? int(board[0].size()) : 0;
+    BoardState state(width, height);
+    for (int x = 0; x < state.Width(); ++x)
+        for (int y = 0; y < state.Height(); ++y) {
+            const Tile& tile = At(x, y);
+            CellState& cell = state.At(x, y);
+            cell.enabled = tile.IsEnable;
+            cell.blocked = tile.IsBlock;
+            cell.needFill = tile.IsNeedFill;
+            if (const TileObject* look = tile.tileObject) {
+                cell.upper = look->m_UpperType;
+                cell.bottom = look->m_BottomType;
+                cell.outX = int8_t(look->m_OutX);
+                cell.outY = int8_t(look->m_OutY);
+            }
+            if (HoldsPiece(tile)) {
+                cell.hasPiece = true;
+                cell.piece = PieceStateOf(*tile.boardObject, int16_t(state.Index(x, y)));
+            }
         }
-        if (!joins) continue;
-        list.push_back(&n);
-        FloodFill(n, list, rule);
-    }
+    return state;
+}
+
+void Board::SearchInto(Tile& from, std::vector<Tile*>& list, Search search) {
+    if (!HoldsPiece(from)) return;
+    const BoardState state = Snapshot();
+    CellList& group = m_Scratch;
+    group.Clear();
+    for (const Tile* t : list)
+        if (t) group.Add(state, RefOf(*t));
+    const int known = group.Size();
+    const BoardRules::JoinRule rule = search == Search::Colour    ? BoardRules::JoinRule::Colour
+                                      : search == Search::Special ? BoardRules::JoinRule::Special
+                                                                  : BoardRules::JoinRule::Card;
+    BoardRules::FloodFill(state, RefOf(from), group, rule);
+    for (int i = known; i < group.Size(); ++i) list.push_back(&At(group[i]));
 }
 
 // The start cell is not tested: callers start colour searches from matchable
 // pieces, card searches from cards and special searches from specials. A
 // start cell without a piece has no group beyond itself.
-void Board::FindTileMatches(Tile& tile) {
-    if (HoldsPiece(tile)) FloodFill(tile, m_TileMatches, JoinRule::Colour);
-}
+void Board::FindTileMatches(Tile& tile) { SearchInto(tile, m_TileMatches, Search::Colour); }
 
-void Board::CheckMove(Tile& tile) {
-    if (HoldsPiece(tile)) FloodFill(tile, m_NoMoveMatches, JoinRule::Colour);
-}
+void Board::CheckMove(Tile& tile) { SearchInto(tile, m_NoMoveMatches, Search::Colour); }
 
-void Board::FindSpecialCandyMatches(Tile& tile) {
-    if (HoldsPiece(tile)) FloodFill(tile, m_TileMatches, JoinRule::Special);
-}
+void Board::FindSpecialCandyMatches(Tile& tile) { SearchInto(tile, m_TileMatches, Search::Special); }
 
-void Board::FindCardMatches(Tile& tile) {
-    if (HoldsPiece(tile)) FloodFill(tile, m_TileMatches, JoinRule::Card);
-}
+void Board::FindCardMatches(Tile& tile) { SearchInto(tile, m_TileMatches, Search::Card); }
 
-void Board::CheckMoveCard(Tile& tile) {
-    if (HoldsPiece(tile)) FloodFill(tile, m_NoMoveMatches, JoinRule::Card);
-}
+void Board::CheckMoveCard(Tile& tile) { SearchInto(tile, m_NoMoveMatches, Search::Card); }
 
 // Every group takes the mark chosen for its first-scanned cell (smallest
 // column, then smallest row), so a whole group always shows one mark. A group
@@ -92,51 +97,11 @@ void Board::CheckMoveCard(Tile& tile) {
 // what makes the direction shown before the tap the one the tap creates; a
 // group newly grown to five draws a fresh direction.
 void Board::UpdateCandyIcon() {
-    const int width = int(board.size());
-    const int height = width ? int(board[0].size()) : 0;
-    std::vector<char> visited(size_t(width * height), 0);
-    auto seen = [&](const Tile& t) -> char& { return visited[size_t(t.X * height + t.Y)]; };
-    std::vector<Tile*> specials;
-
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) {
-            Tile& tile = At(x, y);
-            if (!HoldsPiece(tile)) continue;
-            BoardObject* piece = tile.boardObject;
-            if (piece->m_MapObject->m_ID == OBJECT_ID::SPECIAL_CANDY) specials.push_back(&tile);
-            if (seen(tile)) continue;
-            seen(tile) = 1;
-            if (!IsTileCanMatch(piece->m_MapObject->m_ID)) continue;
-
-            m_NoMoveMatches.clear();
-            m_NoMoveMatches.push_back(&tile);
-            CheckMove(tile);
-            const int n = int(m_NoMoveMatches.size());
-
-            OBJECT_SPECIAL_TYPE mark = OBJECT_SPECIAL_TYPE::NONE;
-            if (n >= 5 && n <= 6) {
-                mark = piece->GetNextSpecial();
-                if (mark != OBJECT_SPECIAL_TYPE::VERTICAL && mark != OBJECT_SPECIAL_TYPE::HORIZONTAL)
-                    mark = Random::Range(0, 2) == 1 ? OBJECT_SPECIAL_TYPE::HORIZONTAL : OBJECT_SPECIAL_TYPE::VERTICAL;
-            } else {
-                mark = SpecialForGroupSize(n, OBJECT_SPECIAL_TYPE::NONE);
-            }
-            for (Tile* member : m_NoMoveMatches) {
-                member->boardObject->UpdateCandyIcon(mark);
-                seen(*member) = 1;
-            }
-        }
-
+    const BoardState state = Snapshot();
+    BoardRules::PlanMarks(state, m_MarkPlan, m_Scratch);
+    for (const BoardRules::MarkPlan::Mark& m : m_MarkPlan.marks) At(m.cell).boardObject->UpdateCandyIcon(m.mark);
     // A special touching another special by an edge shows that tapping it combines them.
-    for (Tile* tile : specials) {
-        bool alert = false;
-        for (int i = 0; i < 4 && !alert; ++i) {
-            const int nx = tile->X + kNeighbourDx[i], ny = tile->Y + kNeighbourDy[i];
-            alert = InGrid(nx, ny) && HoldsPiece(At(nx, ny)) &&
-                    At(nx, ny).boardObject->m_MapObject->m_ID == OBJECT_ID::SPECIAL_CANDY;
-        }
-        tile->boardObject->ComboAlert(alert);
-    }
+    for (const BoardRules::MarkPlan::Alert& a : m_MarkPlan.alerts) At(a.cell).boardObject->ComboAlert(a.alert);
 
     // Hints and idle animations count from the end of the last move.
     canMoveTime = 0;
