@@ -119,38 +119,20 @@ Scenario::TurnResult Scenario::PlayTurn(int x, int y, int maxFrames) {
 }
 
 int Scenario::TappableGroupSize(int x, int y) {
-    Tile& tile = m_Board->At(x, y);
-    if (!Board::HoldsPiece(tile) || Board::UpperOf(tile) == OBJECT_UPPER_TYPE::BASKET) return 0;
-    const MapObject& m = *tile.boardObject->m_MapObject;
-    std::vector<Tile*>& list = m_Board->m_NoMoveMatches;
-    list.clear();
-    list.push_back(&tile);
-    if (m.m_ID == OBJECT_ID::CARD) {
-        m_Board->CheckMoveCard(tile);
-    } else if (m.m_ID == OBJECT_ID::SPECIAL_CANDY) {
-        // Specials are tapped alone or as the cluster they touch; the search
-        // into m_TileMatches is put back as it was.
-        std::vector<Tile*> saved = m_Board->m_TileMatches;
-        m_Board->m_TileMatches = {&tile};
-        m_Board->FindSpecialCandyMatches(tile);
-        const int n = int(m_Board->m_TileMatches.size());
-        m_Board->m_TileMatches = std::move(saved);
-        return n;
-    } else if (Board::IsTileCanMatch(m.m_ID) && !tile.IsBlock) {
-        m_Board->CheckMove(tile);
-    } else {
-        return 0;
-    }
-    return list.size() >= 2 ? int(list.size()) : 0;
+    CellList scratch;
+    return BoardRules::TappableGroupSize(m_Board->Snapshot(), CellRef{int8_t(x), int8_t(y)}, scratch);
 }
 
+// The largest group a tap would play, the first of equal ones (x outer, y inner).
 std::optional<std::pair<int, int>> Scenario::ChooseAutoplayTap() {
     if (!m_Board) return std::nullopt;
+    const BoardState state = m_Board->Snapshot();
+    CellList scratch;
     std::optional<std::pair<int, int>> best;
     int bestSize = 0;
-    for (int x = 0; x < m_Board->m_BoardWidth; ++x)
-        for (int y = 0; y < m_Board->m_BoardHeight; ++y) {
-            const int n = TappableGroupSize(x, y);
+    for (int x = 0; x < state.Width(); ++x)
+        for (int y = 0; y < state.Height(); ++y) {
+            const int n = BoardRules::TappableGroupSize(state, CellRef{int8_t(x), int8_t(y)}, scratch);
             if (n > bestSize) {
                 bestSize = n;
                 best = std::make_pair(x, y);
