@@ -9,13 +9,13 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/GoalLedger.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "pieces/Flyer.h"
 #include "pieces/PictureLists.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
-#include "play/UIOrder.h"
 
 namespace {
 
@@ -210,8 +210,8 @@ void Board::SnowLan() {
         CreateBoardObject(BlockRecord(OBJECT_ID::SNOW, target, 1), false, target.X, target.Y, false);
         Pools::Spawn("EffectCreateCloud", Vector3{target.Position.x, target.Position.y, 0}, gameObject());
         // A snow goal has one more piece to clear.
-        UIOrder* order = UIOrder::Instance();
-        if (order->GetOderById(EnumValue(OBJECT_ID::SNOW)) > 0) order->AddNumForOrderById(EnumValue(OBJECT_ID::SNOW), 1);
+        GoalLedger& goals = GoalLedger::Current();
+        if (goals.GetOderById(EnumValue(OBJECT_ID::SNOW)) > 0) goals.AddNumForOrderById(EnumValue(OBJECT_ID::SNOW), 1);
         break;
     }
     TaskCompleteEndMove();

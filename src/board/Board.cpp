@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/CameraScaler.h"
+#include "board/GoalLedger.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "platform/Log.h"
@@ -191,7 +192,7 @@ void Board::ReadMap() {
     UpdateCandyIcon();
 
     // 12-13. Flight counter and level modes from the goals.
-    UIOrder::Instance()->count = 0;
+    GoalLedger::Current().ResetFlightCount();
     isCardMode = GoalQuantity(OBJECT_ID::CARD) > 0;
     isDTBMode = GoalQuantity(OBJECT_ID::DROP_TO_BOT) > 0;
     isBalloonColorMode = GoalQuantity(OBJECT_ID::BALLOON_COLOR) > 0;
@@ -208,7 +209,7 @@ void Board::SetupGoalsPanel(int level) {
 }
 
 int Board::GoalQuantity(OBJECT_ID id) const {
-    return UIOrder::Instance()->GetOderById(EnumValue(id));
+    return GoalLedger::Current().GetOderById(EnumValue(id));
 }
 
 // ------------------------------------------------------------------ pieces

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "board/Board.h"
+#include "board/GoalLedger.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "pieces/Flyer.h"
@@ -27,9 +28,6 @@
 #include "pieces/SoundSink.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
-#include "play/OrderCollect.h"
-#include "play/UIOrder.h"
-#include "play/UIOrderItem.h"
 #include "progress/GlobalConfig.h"
 
 namespace {
@@ -66,12 +64,15 @@ void Board::DestroyTile(Tile& tile) {
             piece->Shake();
             piece->m_DestroyCalled = false;
             // Every hit on a cage lets a firefly out to its goal while the goal is open.
-            UIOrder* order = UIOrder::Instance();
-            const int number = order->ReportOrder(*piece->m_MapObject, 1);
-            if (UIOrderItem* item = order->ItemAt(number)) {
-                GameObject* fly = Pools::Spawn("OrderCollectFireFly", CellPoint(tile), gameObject());
-                if (OrderCollect* flight = fly ? fly->GetComponent<OrderCollect>() : nullptr)
-                    flight->Fly(item, EnumValue(OBJECT_ID::BIRD_CAGE));
+            GoalLedger& goals = GoalLedger::Current();
+            if (const int slot = goals.ReportOrder(*piece->m_MapObject, 1); slot > 0) {
+                CollectFlight flight;
+                flight.slot = slot;
+                flight.from = CellPoint(tile);
+                flight.parent = gameObject();
+                flight.look = CollectFlight::Look::Firefly;
+                flight.id = OBJECT_ID::BIRD_CAGE;
+                goals.LaunchFlight(flight);
             }
             return;
         }
@@ -143,17 +144,19 @@ void Board::UpperCheck(Tile& tile) {
     if (upper != OBJECT_UPPER_TYPE::BUBBLE && upper != OBJECT_UPPER_TYPE::BASKET) return;
     tile.tileObject->SetupUpper(OBJECT_UPPER_TYPE::NONE);
 
-    UIOrder* order = UIOrder::Instance();
-    UIOrderItem* item = order->ItemAt(order->ReportOrderUpper(EnumValue(upper)));
-    if (item && (upper == OBJECT_UPPER_TYPE::BASKET || GlobalConfig::isCollect)) {
-        GameObject* g = Pools::Spawn("OrderCollect", CellPoint(tile), gameObject());
-        if (OrderCollect* flight = g ? g->GetComponent<OrderCollect>() : nullptr) {
-            flight->SetupUpper(EnumValue(upper));
-            flight->Fly(item, EnumValue(OBJECT_ID::NONE));
-        }
+    GoalLedger& goals = GoalLedger::Current();
+    const int slot = goals.ReportOrderUpper(EnumValue(upper));
+    if (slot > 0 && (upper == OBJECT_UPPER_TYPE::BASKET || GlobalConfig::isCollect)) {
+        CollectFlight flight;
+        flight.slot = slot;
+        flight.from = CellPoint(tile);
+        flight.parent = gameObject();
+        flight.look = CollectFlight::Look::Upper;
+        flight.upper = upper;
+        goals.LaunchFlight(flight);
         return;
     }
-    if (item) item->EatText();
+    if (slot > 0) goals.ShowCounted(slot);
     const bool bubble = upper == OBJECT_UPPER_TYPE::BUBBLE;
     Pools::Spawn(bubble ? "EffectBubble" : "EffectBasket", CellPoint(tile), gameObject());
     SoundSink::Play(bubble ? SoundName::BubbleBreak : SoundName::BasketBreak);

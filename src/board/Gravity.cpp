@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/GoalLedger.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "platform/Random.h"
-#include "play/UIOrder.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ BoardObject* Board::GetRefillObject(int x, int y) {
 // ordinary spawns, leaning toward a neighbour's colour. Cells filled in this
 // pass count as neighbours.
 void Board::RefillEntities() {
-    UIOrder* order = UIOrder::Instance();
-    order->count = 0;
+    GoalLedger& order = GoalLedger::Current();
+    order.ResetFlightCount();
 
     BoardState state = Snapshot();
     BoardRules::RefillNeeds needs;
@@ -160,14 +160,14 @@ void Board::RefillEntities() {
     needs.balloonColorMode = isBalloonColorMode;
     needs.mushroomColorMode = isMusroomColorMode;
     needs.octopusMode = isOctopusMode;
-    needs.cards = order->GetOderById(EnumValue(OBJECT_ID::CARD));
-    needs.dropToBottom = order->GetOderById(EnumValue(OBJECT_ID::DROP_TO_BOT));
-    needs.balloonColor = order->GetOderById(EnumValue(OBJECT_ID::BALLOON_COLOR));
-    needs.mushroomColor = order->GetOderById(EnumValue(OBJECT_ID::MUSHROOM_COLOR));
-    needs.bubbles = order->GetOrderByUpperType(EnumValue(OBJECT_UPPER_TYPE::BUBBLE));
-    needs.collectedDropToBottom = order->CollectedLastTurn(EnumValue(OBJECT_ID::DROP_TO_BOT));
-    needs.collectedBalloonColor = order->CollectedLastTurn(EnumValue(OBJECT_ID::BALLOON_COLOR));
-    needs.collectedMushroomColor = order->CollectedLastTurn(EnumValue(OBJECT_ID::MUSHROOM_COLOR));
+    needs.cards = order.GetOderById(EnumValue(OBJECT_ID::CARD));
+    needs.dropToBottom = order.GetOderById(EnumValue(OBJECT_ID::DROP_TO_BOT));
+    needs.balloonColor = order.GetOderById(EnumValue(OBJECT_ID::BALLOON_COLOR));
+    needs.mushroomColor = order.GetOderById(EnumValue(OBJECT_ID::MUSHROOM_COLOR));
+    needs.bubbles = order.GetOrderByUpperType(EnumValue(OBJECT_UPPER_TYPE::BUBBLE));
+    needs.collectedDropToBottom = order.CollectedLastTurn(EnumValue(OBJECT_ID::DROP_TO_BOT));
+    needs.collectedBalloonColor = order.CollectedLastTurn(EnumValue(OBJECT_ID::BALLOON_COLOR));
+    needs.collectedMushroomColor = order.CollectedLastTurn(EnumValue(OBJECT_ID::MUSHROOM_COLOR));
     BoardRules::RefillQuota quota = BoardRules::PlanRefillQuota(state, needs);
 
     CellList cells;
@@ -182,7 +182,7 @@ void Board::RefillEntities() {
                 --quota.quota;
                 break;
             case OBJECT_ID::DROP_TO_BOT: {
-                const OBJECT_COLOR colour = OBJECT_COLOR(order->GetMissingDTBColor());
+                const OBJECT_COLOR colour = OBJECT_COLOR(order.GetMissingDTBColor());
                 if (colour == OBJECT_COLOR::NONE) continue;  // stays empty until the next refill
                 made = CreateBoardObject(RefillRecord(OBJECT_ID::DROP_TO_BOT, 1, OBJECT_TYPE::POP, colour), true, x, y,
                                          false);
@@ -217,5 +217,5 @@ void Board::RefillEntities() {
             state.Place(x, y, PieceStateOf(*tile.boardObject, int16_t(state.Index(x, y))), tile.IsBlock);
     }
 
-    order->ResetEarnThisTurn();
+    order.ResetEarnThisTurn();
 }

@@ -14,6 +14,7 @@
 // turns the moves left into star flights, the outcome, the few-moves
 // warning).
 #include "board/Board.h"
+#include "board/GoalLedger.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "pieces/SoundSink.h"
@@ -179,7 +180,7 @@ Co Board::CheckMatchAndFill(Tile& tile) {
     co_await WaitAllStages();
 
     // Stage 4: the outcome. Goals win over an empty move counter.
-    const bool complete = UIOrder::Instance()->IsAllComplete();
+    const bool complete = GoalLedger::Current().IsAllComplete();
     if (m_CooldownBoom) {
         if (complete) {
             FallEntities();

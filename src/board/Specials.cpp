@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "board/Board.h"
+#include "board/GoalLedger.h"
 #include "board/TileObject.h"
 #include "board/effects/CombineAnimation.h"
 #include "board/effects/EffectRainbowXrainbow.h"
@@ -22,9 +23,6 @@
 #include "platform/Animation.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
-#include "play/OrderCollect.h"
-#include "play/UIOrder.h"
-#include "play/UIOrderItem.h"
 
 namespace {
 
@@ -500,13 +498,15 @@ Co Board::CombineCard(Tile& target, int hp) {
         if (HoldsPiece(target)) {
             BoardObject* card = target.boardObject;
             card->m_MapObject->m_HP = 0;
-            UIOrder* order = UIOrder::Instance();
-            if (UIOrderItem* item = order->ItemAt(order->ReportOrder(*card->m_MapObject, 1))) {
-                GameObject* g = Pools::Spawn("OrderCollect", CellPoint(target), gameObject());
-                if (OrderCollect* flight = g ? g->GetComponent<OrderCollect>() : nullptr) {
-                    flight->Setup(*card->m_MapObject);
-                    flight->Fly(item, EnumValue(OBJECT_ID::NONE));
-                }
+            GoalLedger& goals = GoalLedger::Current();
+            if (const int slot = goals.ReportOrder(*card->m_MapObject, 1); slot > 0) {
+                CollectFlight flight;
+                flight.slot = slot;
+                flight.from = CellPoint(target);
+                flight.parent = gameObject();
+                flight.look = CollectFlight::Look::Piece;
+                flight.piece = &*card->m_MapObject;
+                goals.LaunchFlight(flight);
             }
             // Leaving, the used-up card reports itself once more.
             card->CreateSpecialComplete();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/GoalLedger.h"
 #include "board/TileObject.h"
 #include "pieces/PieceArt.h"
 #include "pieces/SoundSink.h"
@@ -124,17 +125,15 @@ void BoardObject::TakeDamage() {
     LostHP();
 }
 
-void BoardObject::LaunchFlight(Vector3 from, UIOrderItem* item, const MapObject* goal, OBJECT_UPPER_TYPE upper,
-                               OBJECT_ID id) {
-    Board* b = Board::Instance();
-    GameObject* g = Pools::Spawn("OrderCollect", Vector3{from.x, from.y, 0}, b->gameObject());
-    OrderCollect* flight = g ? g->GetComponent<OrderCollect>() : nullptr;
-    if (!flight) return;
-    if (goal)
-        flight->Setup(*goal);
-    else
-        flight->SetupUpper(EnumValue(upper));
-    flight->Fly(item, EnumValue(id));
+void BoardObject::LaunchFlight(int slot, Vector3 from, bool goalPicture, OBJECT_UPPER_TYPE upper, OBJECT_ID id) {
+    CollectFlight flight;
+    flight.slot = slot;
+    flight.from = from;
+    flight.parent = Board::Instance()->gameObject();
+    flight.look = goalPicture ? CollectFlight::Look::Goal : CollectFlight::Look::Upper;
+    flight.upper = upper;
+    flight.id = id;
+    GoalLedger::Current().LaunchFlight(flight);
 }
 
 void BoardObject::CheckUpper() {
@@ -147,20 +146,19 @@ void BoardObject::CheckUpper() {
     if (upper != OBJECT_UPPER_TYPE::BUBBLE && upper != OBJECT_UPPER_TYPE::BASKET) return;
 
     cell->SetupUpper(OBJECT_UPPER_TYPE::NONE);
-    UIOrder* order = UIOrder::Instance();
-    const int number = order->ReportOrderUpper(EnumValue(upper));
-    UIOrderItem* item = order->ItemAt(number);
+    GoalLedger& goals = GoalLedger::Current();
+    const int number = goals.ReportOrderUpper(EnumValue(upper));
     const Vector3 at = transform().position();
     if (number > 0 && upper == OBJECT_UPPER_TYPE::BASKET) {
-        LaunchFlight(at, item, nullptr, upper, OBJECT_ID::NONE);
+        LaunchFlight(number, at, false, upper, OBJECT_ID::NONE);
         return;
     }
     if (number > 0 && upper == OBJECT_UPPER_TYPE::BUBBLE) {
         if (GlobalConfig::isCollect) {
-            LaunchFlight(at, item, nullptr, upper, OBJECT_ID::NONE);
+            LaunchFlight(number, at, false, upper, OBJECT_ID::NONE);
             return;
         }
-        if (item) item->EatText();
+        goals.ShowCounted(number);
     }
     const bool bubble = upper == OBJECT_UPPER_TYPE::BUBBLE;
     Pools::Spawn(bubble ? "EffectBubble" : "EffectBasket", at, b->gameObject());
@@ -204,14 +202,13 @@ void BoardObject::Despawn(bool isEffect, bool isCollect, bool forceFalse) {
     }
 
     const int kind = GoalKind();
-    UIOrder* order = UIOrder::Instance();
-    const int number = order->ReportOrder(*m_MapObject, kind);
-    UIOrderItem* item = order->ItemAt(number);
+    GoalLedger& goals = GoalLedger::Current();
+    const int number = goals.ReportOrder(*m_MapObject, kind);
     if (number > 0 && collect) {
-        LaunchFlight(transform().position(), item, item && item->m_MapObject ? &*item->m_MapObject : nullptr,
-                     OBJECT_UPPER_TYPE::NONE, id);
+        // The flight shows the goal's picture (an empty one for a slot without a goal).
+        LaunchFlight(number, transform().position(), true, OBJECT_UPPER_TYPE::NONE, id);
     } else {
-        if (number > 0 && item) item->EatText();
+        if (number > 0) goals.ShowCounted(number);
         if (effect) Effect();
     }
     m_DestroyCalled = false;

@@ -23,7 +23,6 @@
 
 class SpriteRenderer;
 class Tile;
-class UIOrderItem;
 
 class BoardObject : public Component {
 public:
@@ -124,9 +123,9 @@ protected:
     // in m_CombineSpeed, then onto `pos` in twice that; then one task of the
     // board's create-special counter completes.
     void PullBackFlight(Vector2 pos, float distance);
-    // A collection flight from the piece's position to goal slot `item`.
-    static void LaunchFlight(Vector3 from, UIOrderItem* item, const MapObject* goal, OBJECT_UPPER_TYPE upper,
-                             OBJECT_ID id);
+    // A collection flight from the piece's position to goal slot `slot`
+    // (1-based), showing the goal's picture or else the layer `upper`.
+    static void LaunchFlight(int slot, Vector3 from, bool goalPicture, OBJECT_UPPER_TYPE upper, OBJECT_ID id);
     // Moves the piece (x and y), keeping its depth.
     void PlaceAt(Vector2 p);
     Vector2 Position2D() const;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "board/Board.h"
-#include "pieces/BoardCalls.h"
 #include "pieces/PictureLists.h"
+#include "play/OrderCollect.h"
+#include "play/UIOrderItem.h"
 #include "platform/Log.h"
+#include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "play/UIOrderItem.h"
 
 UIOrder* UIOrder::CreateBare(GameObject* parent) {
     GameObject* root = GameObject::Create("UIOrder", parent);
@@ -22,6 +23,19 @@ UIOrder* UIOrder::CreateBare(GameObject* parent) {
     }
     return order;
 }
+
+namespace {
+// Without a panel in the scene the board's goals still count, on a bare one.
+GoalLedger* MakeBarePanel() { return UIOrder::Instance(); }
+const bool s_FallbackSet = (GoalLedger::SetFallback(&MakeBarePanel), true);
+}  // namespace
+
+void UIOrder::InitInstance() {
+    (void)s_FallbackSet;
+    GoalLedger::Set(this);
+}
+
+void UIOrder::OnDestroy() { GoalLedger::Unset(this); }
 
 // ------------------------------------------------------------------ set-up
 
@@ -75,91 +89,78 @@ Co UIOrder::coBubbleAnim(bool needWait) {
 
 // ------------------------------------------------------------------ reports
 
-bool UIOrder::Matches(const UIOrderItem& slot, const MapObject& piece, int kind) {
-    if (!slot.m_MapObject || slot.m_MapObject->m_ID != piece.m_ID) return false;
-    const MapObject& goal = *slot.m_MapObject;
-    switch (piece.m_ID) {
-        case OBJECT_ID::CANDY:
-        case OBJECT_ID::DROP_TO_BOT:
-        case OBJECT_ID::CANDY_CHANGE_COLOR:
-        case OBJECT_ID::CANDY_COOLDOWN: return goal.m_Color == piece.m_Color;
-        case OBJECT_ID::SPECIAL_CANDY:
-            // A vertical-striped goal also takes horizontal ones, not the reverse.
-            return goal.m_SpecialType == piece.m_SpecialType ||
-                   (piece.m_SpecialType == OBJECT_SPECIAL_TYPE::HORIZONTAL &&
-                    goal.m_SpecialType == OBJECT_SPECIAL_TYPE::VERTICAL);
-        case OBJECT_ID::BALLOON: return piece.m_HP <= 0 && kind == slot.m_HP;
-        case OBJECT_ID::BIRD_CAGE: return true;  // every hit on a cage counts
-        default: return piece.m_HP <= 0;
+void UIOrder::ReadCounts(Counts& counts) const {
+    const size_t n = m_ListUIOrderItem.size();
+    GoalCount* out = counts.fixed.data();
+    if (n > counts.fixed.size()) {
+        counts.more.resize(n);
+        out = counts.more.data();
     }
+    for (size_t i = 0; i < n; ++i) {
+        const UIOrderItem* slot = m_ListUIOrderItem[i];
+        out[i] = slot ? GoalCount{slot->m_MapObject ? &*slot->m_MapObject : nullptr, slot->m_Quantity, slot->m_HP,
+                                  slot->m_EarnThisTurn}
+                      : GoalCount{};
+    }
+    counts.all = std::span<const GoalCount>(out, n);
+}
+
+int UIOrder::Count(int slot) {
+    if (slot < 0) return 0;
+    UIOrderItem* item = m_ListUIOrderItem[size_t(slot)];
+    item->m_Quantity = std::max(0, item->m_Quantity - 1);
+    ++item->m_EarnThisTurn;
+    return slot + 1;
 }
 
 int UIOrder::ReportOrder(const MapObject& piece, int kind) {
-    if (piece.m_UpperType != OBJECT_UPPER_TYPE::NONE) return 0;
-    for (size_t i = 0; i < m_ListUIOrderItem.size(); ++i) {
-        UIOrderItem* slot = m_ListUIOrderItem[i];
-        if (!slot || !Matches(*slot, piece, kind) || slot->m_Quantity <= 0) continue;
-        slot->m_Quantity = std::max(0, slot->m_Quantity - 1);
-        ++slot->m_EarnThisTurn;
-        return int(i) + 1;
-    }
-    return 0;
+    Counts counts;
+    ReadCounts(counts);
+    return Count(GoalRules::SlotForPiece(counts.all, piece, kind));
 }
 
 bool UIOrder::IsCollect(const MapObject& piece, int kind) const {
-    if (piece.m_UpperType != OBJECT_UPPER_TYPE::NONE) return false;
-    for (UIOrderItem* slot : m_ListUIOrderItem)
-        if (slot && Matches(*slot, piece, kind) && slot->m_Quantity > 0) return true;
-    return false;
+    Counts counts;
+    ReadCounts(counts);
+    return GoalRules::SlotForPiece(counts.all, piece, kind) >= 0;
 }
 
 int UIOrder::ReportOrderUpper(int upperType) {
-    for (size_t i = 0; i < m_ListUIOrderItem.size(); ++i) {
-        UIOrderItem* slot = m_ListUIOrderItem[i];
-        if (!slot || !slot->m_MapObject || EnumValue(slot->m_MapObject->m_UpperType) != upperType ||
-            slot->m_Quantity <= 0)
-            continue;
-        slot->m_Quantity = std::max(0, slot->m_Quantity - 1);
-        ++slot->m_EarnThisTurn;
-        return int(i) + 1;
-    }
-    return 0;
+    Counts counts;
+    ReadCounts(counts);
+    return Count(GoalRules::SlotForUpper(counts.all, OBJECT_UPPER_TYPE(upperType)));
 }
 
 // ------------------------------------------------------------------ queries
 
 bool UIOrder::IsAllComplete() const {
-    for (UIOrderItem* slot : m_ListUIOrderItem)
-        if (slot && slot->m_MapObject && slot->m_Quantity > 0) return false;
-    return true;
+    Counts counts;
+    ReadCounts(counts);
+    return GoalRules::AllComplete(counts.all);
 }
 
 int UIOrder::GetOderById(int id) const {
-    int sum = 0;
-    for (UIOrderItem* slot : m_ListUIOrderItem)
-        if (slot && slot->m_MapObject && EnumValue(slot->m_MapObject->m_ID) == id) sum += slot->m_Quantity;
-    return sum;
+    Counts counts;
+    ReadCounts(counts);
+    return GoalRules::QuantityById(counts.all, OBJECT_ID(id));
 }
 
 int UIOrder::GetOrderByUpperType(int upper) const {
-    int sum = 0;
-    for (UIOrderItem* slot : m_ListUIOrderItem)
-        if (slot && slot->m_MapObject && EnumValue(slot->m_MapObject->m_UpperType) == upper) sum += slot->m_Quantity;
-    return sum;
+    Counts counts;
+    ReadCounts(counts);
+    return GoalRules::QuantityByUpper(counts.all, OBJECT_UPPER_TYPE(upper));
 }
 
 int UIOrder::IsOrderUpper() const {
-    for (UIOrderItem* slot : m_ListUIOrderItem)
-        if (slot && slot->m_MapObject && slot->m_MapObject->m_UpperType != OBJECT_UPPER_TYPE::NONE &&
-            slot->m_Quantity > 0)
-            return EnumValue(slot->m_MapObject->m_UpperType);
-    return EnumValue(OBJECT_UPPER_TYPE::NONE);
+    Counts counts;
+    ReadCounts(counts);
+    return EnumValue(GoalRules::FirstOpenUpper(counts.all));
 }
 
 int UIOrder::CollectedLastTurn(int id) const {
-    for (UIOrderItem* slot : m_ListUIOrderItem)
-        if (slot && slot->m_MapObject && EnumValue(slot->m_MapObject->m_ID) == id) return slot->m_EarnThisTurn;
-    return 0;
+    Counts counts;
+    ReadCounts(counts);
+    return GoalRules::CollectedLastTurn(counts.all, OBJECT_ID(id));
 }
 
 void UIOrder::ResetEarnThisTurn() {
@@ -168,13 +169,9 @@ void UIOrder::ResetEarnThisTurn() {
 }
 
 int UIOrder::GetMissingDTBColor() const {
-    for (UIOrderItem* slot : m_ListUIOrderItem) {
-        if (!slot || !slot->m_MapObject || slot->m_MapObject->m_ID != OBJECT_ID::DROP_TO_BOT || slot->m_Quantity <= 0)
-            continue;
-        const OBJECT_COLOR color = slot->m_MapObject->m_Color;
-        if (BoardCalls::FindDTBValueWithColor(Board::Instance(), color) < slot->m_Quantity) return EnumValue(color);
-    }
-    return EnumValue(OBJECT_COLOR::NONE);
+    Counts counts;
+    ReadCounts(counts);
+    return EnumValue(GoalRules::MissingDropToBottomColor(counts.all, Board::Instance()->Snapshot()));
 }
 
 void UIOrder::AddNumForOrderById(int id, int num) {
@@ -186,6 +183,36 @@ void UIOrder::AddNumForOrderById(int id, int num) {
         slot->RefreshLabel();
         return;
     }
+}
+
+// ------------------------------------------------------------------ showing
+
+void UIOrder::ShowCounted(int slot) {
+    if (UIOrderItem* item = ItemAt(slot)) item->EatText();
+}
+
+void UIOrder::LaunchFlight(const CollectFlight& f) {
+    UIOrderItem* item = ItemAt(f.slot);
+    if (!item) return;
+    const bool firefly = f.look == CollectFlight::Look::Firefly;
+    GameObject* g = Pools::Spawn(firefly ? "OrderCollectFireFly" : "OrderCollect", Vector3{f.from.x, f.from.y, 0},
+                                 f.parent);
+    OrderCollect* flight = g ? g->GetComponent<OrderCollect>() : nullptr;
+    if (!flight) return;
+    switch (f.look) {
+        case CollectFlight::Look::Goal:
+            if (item->m_MapObject)
+                flight->Setup(*item->m_MapObject);
+            else
+                flight->SetupUpper(EnumValue(OBJECT_UPPER_TYPE::NONE));
+            break;
+        case CollectFlight::Look::Upper: flight->SetupUpper(EnumValue(f.upper)); break;
+        case CollectFlight::Look::Piece:
+            if (f.piece) flight->Setup(*f.piece);
+            break;
+        case CollectFlight::Look::Firefly: break;
+    }
+    flight->Fly(item, EnumValue(f.id));
 }
 
 UIOrderItem* UIOrder::ItemAt(int number) const {
