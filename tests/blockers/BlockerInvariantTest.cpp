@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "BoardConsistency.h"
 #include "BlockerBoard.h"
 #include "pieces/PiecePools.h"
 #include "platform/Engine.h"
@@ -97,50 +98,7 @@ std::shared_ptr<MapInfo> RandomLevel(uint32_t seed) {
 
 class BlockerInvariantTest : public BlockerBoard {
 protected:
-    void CheckBoard(const std::string& where) {
-        Board* b = board();
-        std::set<const BoardObject*> seen;
-        for (int x = 0; x < b->m_BoardWidth; ++x)
-            for (int y = 0; y < b->m_BoardHeight; ++y) {
-                const Tile& t = b->At(x, y);
-                if (!t.boardObject) continue;
-                const BoardObject* p = t.boardObject;
-                const std::string at = where + ", cell " + std::to_string(x) + "," + std::to_string(y) +
-                                       (p->m_MapObject ? " (" + EnumText(p->m_MapObject->m_ID) + ")" : "");
-                ASSERT_TRUE(p->m_MapObject) << at << ": holds a piece that has left\n" << Dump();
-                EXPECT_EQ(p->m_MapObject->m_X, x) << at << ": piece recorded in another column";
-                EXPECT_EQ(p->m_MapObject->m_Y, y) << at << ": piece recorded in another row";
-                EXPECT_GT(p->m_MapObject->m_HP, 0) << at << ": a piece without HP is still there";
-                EXPECT_TRUE(t.IsEnable) << at << ": a piece stands in a hole";
-                EXPECT_FALSE(t.IsNeedFill) << at << ": holds a piece yet waits for one";
-                EXPECT_EQ(t.IsBlock, Board::PieceKindOf(*p->m_MapObject).isBlock) << at << ": wrong blocking flag";
-                EXPECT_FALSE(p->m_DestroyCalled) << at << ": a piece at rest is still marked as being destroyed";
-                EXPECT_FALSE(p->m_Falling) << at;
-                EXPECT_TRUE(Pools::IsSpawned(p->gameObject()) && p->gameObject()->activeSelf())
-                    << at << ": the piece is back in its pool";
-                EXPECT_TRUE(seen.insert(p).second) << at << ": one piece stands on two cells";
-                EXPECT_NEAR(p->transform().position().x, t.Position.x, 1e-3) << at << ": piece off its cell";
-                EXPECT_NEAR(p->transform().position().y, t.Position.y, 1e-3) << at << ": piece off its cell";
-            }
-        // Every piece lent out by the piece pools is one of those on the board.
-        int lent = 0;
-        for (const PiecePool& pool : PiecePoolTable())
-            if (std::string(pool.name).rfind("OrderCollect", 0) != 0 && std::string(pool.name) != "Flyer" &&
-                std::string(pool.name) != "DropIron")
-                lent += Pools::CountSpawned(pool.name);
-        EXPECT_EQ(lent, int(seen.size())) << where << ": pieces lent out but on no cell";
-        for (const char* flight : {"Flyer", "OrderCollect", "OrderCollectFireFly"})
-            EXPECT_EQ(Pools::CountSpawned(flight), 0) << where << ": " << flight << " still in the air";
-        for (UIOrderItem* item : UIOrder::Instance()->m_ListUIOrderItem) {
-            if (!item || !item->m_MapObject) continue;
-            EXPECT_GE(item->m_Quantity, 0) << where;
-            EXPECT_EQ(item->m_QuantityText, item->m_Quantity) << where << ": the shown count lags behind";
-        }
-        EXPECT_GE(b->m_Moves, 0) << where;
-        EXPECT_FALSE(b->m_SnowLan || b->m_DestroySnowThisMove || b->m_CooldownBoom) << where;
-        EXPECT_TRUE(b->m_ListGhostSwap.empty()) << where;
-        ExpectNoWaiterHeld();
-    }
+    void CheckBoard(const std::string& where) { boardcheck::ExpectBoardConsistent(*board(), where); }
 };
 
 TEST_F(BlockerInvariantTest, RandomTapsOnLevelsWithEveryBlockerKeepTheBoardConsistent) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardConsistency.h"
 #include "LevelStats.h"
 #include "RandomLevels.h"
 #include "Scenario.h"
@@ -32,12 +33,6 @@ int SoakScale() {
     const char* text = std::getenv("TAPFALL_SOAK_SCALE");
     const int n = text ? std::atoi(text) : 1;
     return n > 0 ? n : 1;
-}
-
-bool HasGoalOf(const MapInfo& map, OBJECT_ID id) {
-    for (const MapObject& g : map.m_MapTarget.m_TypeNeed)
-        if (g.m_ID == id) return true;
-    return false;
 }
 
 std::string CellName(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
@@ -65,60 +60,12 @@ protected:
 
     // What must hold whenever a turn is over.
     void CheckBoard(const std::string& where) {
-        Board* b = board();
-        std::set<const BoardObject*> seen;
-        for (int x = 0; x < b->m_BoardWidth; ++x)
-            for (int y = 0; y < b->m_BoardHeight; ++y) {
-                const Tile& t = b->At(x, y);
-                if (!t.boardObject) continue;
-                const BoardObject* p = t.boardObject;
-                ASSERT_TRUE(p->m_MapObject) << where << ": cell " << CellName(x, y) << " holds a piece that left";
-                EXPECT_EQ(p->m_MapObject->m_X, x) << where << ": piece recorded in the wrong column";
-                EXPECT_EQ(p->m_MapObject->m_Y, y) << where << ": piece recorded in the wrong row";
-                EXPECT_TRUE(t.IsEnable) << where << ": a piece stands in a hole at " << CellName(x, y);
-                EXPECT_FALSE(t.IsNeedFill) << where << ": cell " << CellName(x, y) << " holds a piece yet waits";
-                EXPECT_TRUE(Pools::IsSpawned(p->gameObject()) && p->gameObject()->activeSelf())
-                    << where << ": the piece at " << CellName(x, y) << " is back in its pool";
-                EXPECT_TRUE(seen.insert(p).second) << where << ": one piece stands on two cells";
-            }
-        CheckColumnsSettled(where);
-        for (UIOrderItem* item : UIOrder::Instance()->m_ListUIOrderItem) {
-            if (!item || !item->m_MapObject) continue;
-            EXPECT_GE(item->m_Quantity, 0) << where << ": a goal count went below zero";
-        }
-        EXPECT_GE(b->m_Moves, 0) << where;
-        for (const RoutineWaiter* w : {&b->m_MainRW, &b->m_CreateSpecialRW, &b->m_DestroySpecialRW, &b->m_EndMoveRW,
-                                       &b->m_MatchRW, &b->m_NoMoveRW, &b->m_BoostAnimRW, &b->m_FlyerRW})
-            EXPECT_TRUE(w->IsCompleted()) << where << ": a waiter is still held after the turn";
-    }
-
-    // Scanning each column upward from an empty open cell: a loose piece
-    // above it should have fallen into it, and reaching the top it should
-    // have been refilled. (Drop-to-bottom levels may leave a cell empty until
-    // a later refill, when no colour is missing.)
-    void CheckColumnsSettled(const std::string& where) {
-        Board* b = board();
-        const bool dtb = HasGoalOf(*m_Map, OBJECT_ID::DROP_TO_BOT);
-        for (int x = 0; x < b->m_BoardWidth; ++x)
-            for (int y = 0; y < b->m_BoardHeight; ++y) {
-                const Tile& t = b->At(x, y);
-                if (!t.IsEnable || t.boardObject || t.IsBlock || Board::UpperOf(t) == OBJECT_UPPER_TYPE::BASKET)
-                    continue;
-                int above = y + 1;
-                for (; above < b->m_BoardHeight; ++above) {
-                    const Tile& u = b->At(x, above);
-                    if (!u.IsEnable) continue;
-                    if (u.boardObject || u.IsBlock || Board::UpperOf(u) == OBJECT_UPPER_TYPE::BASKET) break;
-                }
-                if (above == b->m_BoardHeight) {
-                    if (!dtb) ADD_FAILURE() << where << ": cell " << CellName(x, y) << " is open to the top yet empty";
-                } else {
-                    const Tile& u = b->At(x, above);
-                    EXPECT_FALSE(u.boardObject && !u.IsBlock && Board::UpperOf(u) != OBJECT_UPPER_TYPE::BASKET)
-                        << where << ": the piece at " << CellName(x, above) << " hangs over the empty cell "
-                        << CellName(x, y);
-                }
-            }
+        // Random levels of every kind: a piece may still be on its way to its
+        // cell when the turn has ended (only the cell it stands on is checked).
+        boardcheck::Expect expect;
+        expect.piecesOnTheirCells = false;
+        expect.columnsSettled = true;
+        boardcheck::ExpectBoardConsistent(*board(), where, expect);
     }
 
     std::shared_ptr<MapInfo> m_Map;

@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "BoardConsistency.h"
 #include "TurnFixture.h"
 #include "platform/Pool.h"
 
@@ -52,33 +53,7 @@ std::shared_ptr<MapInfo> RandomLevel(uint32_t seed) {
 
 class TurnInvariantTest : public TurnTest {
 protected:
-    void CheckBoard(const std::string& where) {
-        Board* b = board();
-        std::set<const BoardObject*> seen;
-        for (int x = 0; x < b->m_BoardWidth; ++x)
-            for (int y = 0; y < b->m_BoardHeight; ++y) {
-                const Tile& t = b->At(x, y);
-                if (!t.boardObject) continue;
-                const BoardObject* p = t.boardObject;
-                ASSERT_TRUE(p->m_MapObject) << where << ": cell " << x << "," << y << " holds a piece that left";
-                EXPECT_EQ(p->m_MapObject->m_X, x) << where << ": piece recorded in the wrong column";
-                EXPECT_EQ(p->m_MapObject->m_Y, y) << where << ": piece recorded in the wrong row";
-                EXPECT_TRUE(t.IsEnable) << where << ": a piece stands in a hole at " << x << "," << y;
-                EXPECT_FALSE(t.IsNeedFill) << where << ": cell " << x << "," << y << " holds a piece yet waits for one";
-                EXPECT_TRUE(Pools::IsSpawned(p->gameObject()) && p->gameObject()->activeSelf())
-                    << where << ": the piece at " << x << "," << y << " is back in its pool";
-                EXPECT_TRUE(seen.insert(p).second) << where << ": one piece stands on two cells";
-                EXPECT_NEAR(p->transform().position().x, t.Position.x, 1e-3) << where << ": piece off its cell";
-                EXPECT_NEAR(p->transform().position().y, t.Position.y, 1e-3) << where << ": piece off its cell";
-            }
-        for (UIOrderItem* item : UIOrder::Instance()->m_ListUIOrderItem) {
-            if (!item || !item->m_MapObject) continue;
-            EXPECT_GE(item->m_Quantity, 0) << where;
-            EXPECT_GE(item->m_QuantityText, 0) << where;
-        }
-        EXPECT_GE(b->m_Moves, 0) << where;
-        ExpectNoWaiterHeld(*b);
-    }
+    void CheckBoard(const std::string& where) { boardcheck::ExpectBoardConsistent(*board(), where); }
 };
 
 TEST_F(TurnInvariantTest, RandomTapsOnRandomLevelsKeepTheBoardConsistent) {
