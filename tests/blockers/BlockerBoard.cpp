@@ -25,155 +25,12 @@ std::vector<std::string> Words(const std::string& row) {
     return words;
 }
 
-OBJECT_COLOR ColourLetter(char c) {
-    switch (c) {
-        case 'R': return OBJECT_COLOR::RED;
-        case 'G': return OBJECT_COLOR::GREEN;
-        case 'B': return OBJECT_COLOR::BLUE;
-        case 'O': return OBJECT_COLOR::ORANGE;
-        case 'P': return OBJECT_COLOR::PURPLE;
-        case 'Y': return OBJECT_COLOR::YELLOW;
-        default: return OBJECT_COLOR::NONE;
-    }
-}
-
-char LetterOf(OBJECT_COLOR c) {
-    switch (c) {
-        case OBJECT_COLOR::RED: return 'R';
-        case OBJECT_COLOR::GREEN: return 'G';
-        case OBJECT_COLOR::BLUE: return 'B';
-        case OBJECT_COLOR::ORANGE: return 'O';
-        case OBJECT_COLOR::PURPLE: return 'P';
-        case OBJECT_COLOR::YELLOW: return 'Y';
-        default: return 0;
-    }
-}
-
-// What each kind word makes: its id, the HP it has without a number, and
-// whether it must (1), may (0) or must not (-1) carry a colour.
-struct KindWord {
-    const char* word;
-    OBJECT_ID id;
-    int hp;
-    int colour;
-    OBJECT_SPECIAL_TYPE special = OBJECT_SPECIAL_TYPE::NONE;
-    OBJECT_TYPE type = OBJECT_TYPE::BLOCK;
-};
-const KindWord kKinds[] = {
-    {"", OBJECT_ID::CANDY, 1, 1, OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE::POP},
-    {"box", OBJECT_ID::WOOD_BOX, 1, 0},
-    {"iron", OBJECT_ID::IRON_BOX, 1, -1},
-    {"mball", OBJECT_ID::BALLOON, 1, -1},
-    {"ball", OBJECT_ID::BALLOON, 2, 0},
-    {"candle", OBJECT_ID::BALLOON, 3, -1},
-    {"snow", OBJECT_ID::SNOW, 1, -1},
-    {"sman", OBJECT_ID::SNOW_MAN, 1, -1},
-    {"cage", OBJECT_ID::BIRD_CAGE, 1, 0},
-    {"mush", OBJECT_ID::MUSHROOM_COLOR, 1, 1},
-    {"btree", OBJECT_ID::BUBBLE_TREE, 1, -1},
-    {"ltree", OBJECT_ID::BALLOON_TREE, 1, -1},
-    {"rick", OBJECT_ID::RICKSHAW, 1, -1},
-    {"octo", OBJECT_ID::OCTOPUS, 1, -1},
-    {"dtb", OBJECT_ID::DROP_TO_BOT, 1, 1, OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE::POP},
-    {"ghost", OBJECT_ID::GHOST, 1, -1},
-    {"walker", OBJECT_ID::GHOST_MOVING, 1, -1},
-    {"cd", OBJECT_ID::CANDY_COOLDOWN, 1, 1, OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE::POP},
-    {"x", OBJECT_ID::CANDY_CHANGE_COLOR, 1, 1, OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE::POP},
-    {"card", OBJECT_ID::CARD, 1, -1, OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE::POP},
-};
-
-std::optional<MapObject> SpecialOf(const std::string& body, int x, int y) {
-    OBJECT_SPECIAL_TYPE s;
-    if (body == "spV") s = OBJECT_SPECIAL_TYPE::VERTICAL;
-    else if (body == "spH") s = OBJECT_SPECIAL_TYPE::HORIZONTAL;
-    else if (body == "spB") s = OBJECT_SPECIAL_TYPE::BOMB;
-    else if (body == "spW") s = OBJECT_SPECIAL_TYPE::RAINBOW;
-    else return std::nullopt;
-    return MapObject(x, y, 1, OBJECT_ID::SPECIAL_CANDY, OBJECT_TYPE::POP, OBJECT_COLOR::NONE, s,
-                     OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
-}
-
 }  // namespace
 
-std::optional<MapObject> RecordOf(const std::string& word, int x, int y, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<MapObject> {
-        if (error) *error = "picture word \"" + word + "\": " + why;
-        return std::nullopt;
-    };
-    std::vector<std::string> parts;
-    {
-        std::istringstream in(word);
-        std::string p;
-        while (std::getline(in, p, '/')) parts.push_back(p);
-    }
-    if (parts.empty()) return fail("is empty");
-    const std::string body = parts[0];
-    std::optional<MapObject> m;
-    if (body == "#") {
-        m = MapObject(x, y, 0, OBJECT_ID::NONE, OBJECT_TYPE::NONE, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE,
-                      OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, false);
-    } else if (body == "." || body.empty()) {
-        m = MapObject(x, y, 1, OBJECT_ID::NONE, OBJECT_TYPE::POP, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE,
-                      OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
-    } else if ((m = SpecialOf(body, x, y))) {
-    } else {
-        static const std::regex shape("^([a-z]*)([RGBOPY]?)([0-9]*)$");
-        std::smatch match;
-        if (!std::regex_match(body, match, shape)) return fail("is no piece");
-        const KindWord* kind = nullptr;
-        for (const KindWord& k : kKinds)
-            if (match[1].str() == k.word) kind = &k;
-        if (!kind) return fail("names no kind of piece");
-        const OBJECT_COLOR colour = match[2].length() ? ColourLetter(match[2].str()[0]) : OBJECT_COLOR::NONE;
-        if (kind->colour > 0 && colour == OBJECT_COLOR::NONE) return fail("needs a colour");
-        if (kind->colour < 0 && colour != OBJECT_COLOR::NONE) return fail("takes no colour");
-        const int hp = match[3].length() ? std::stoi(match[3].str()) : kind->hp;
-        // A coloured balloon is its own kind.
-        const OBJECT_ID id = kind->id == OBJECT_ID::BALLOON && colour != OBJECT_COLOR::NONE ? OBJECT_ID::BALLOON_COLOR
-                             : kind->id == OBJECT_ID::WOOD_BOX && colour != OBJECT_COLOR::NONE
-                                 ? OBJECT_ID::WOOD_BOX_COLOR
-                                 : kind->id;
-        m = MapObject(x, y, id == OBJECT_ID::BALLOON_COLOR ? 1 : hp, id, kind->type, colour, kind->special,
-                      OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
-    }
-    for (size_t i = 1; i < parts.size(); ++i) {
-        const std::string& layer = parts[i];
-        if (layer == "u") m->m_UpperType = OBJECT_UPPER_TYPE::BUBBLE;
-        else if (layer == "b") m->m_UpperType = OBJECT_UPPER_TYPE::BASKET;
-        else if (layer == "f") m->m_BottomType = OBJECT_BOTTOM_TYPE::DTB_FINISH;
-        else if (layer == "i") m->m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_IN;
-        else if (layer == "o") m->m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_OUT;
-        else return fail("has the unknown layer /" + layer);
-    }
-    return m;
-}
-
 MapInfo LevelFromPicture(const Picture& rows, const std::string& spawn) {
-    MapInfo map;
-    std::vector<std::vector<bool>> seen(kMapColumns, std::vector<bool>(kMapRows, false));
-    const int top = int(rows.size()) - 1;
-    for (int r = 0; r <= top; ++r) {
-        const std::vector<std::string> words = Words(rows[size_t(r)]);
-        for (int x = 0; x < int(words.size()) && x < kMapColumns; ++x) {
-            const int y = top - r;
-            std::string error;
-            std::optional<MapObject> m = RecordOf(words[size_t(x)], x, y, &error);
-            if (!m) {
-                ADD_FAILURE() << error << " (row " << y << ", column " << x << ")";
-                continue;
-            }
-            map.m_ListMapObject.push_back(*m);
-            seen[size_t(x)][size_t(y)] = true;
-        }
-    }
-    for (int x = 0; x < kMapColumns; ++x)
-        for (int y = 0; y < kMapRows; ++y)
-            if (!seen[size_t(x)][size_t(y)])
-                map.m_ListMapObject.emplace_back(x, y, 0, OBJECT_ID::NONE, OBJECT_TYPE::NONE, OBJECT_COLOR::NONE,
-                                                 OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE,
-                                                 OBJECT_BOTTOM_TYPE::NONE, false);
+    MapInfo map = boardpicture::RecordsFromPicture(rows);
     for (char c : spawn) {
-        map.m_ListSpawn.emplace_back(0, 0, 1, OBJECT_ID::CANDY, OBJECT_TYPE::POP, ColourLetter(c),
+        map.m_ListSpawn.emplace_back(0, 0, 1, OBJECT_ID::CANDY, OBJECT_TYPE::POP, boardpicture::ColourOfLetter(c),
                                      OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE,
                                      true);
         map.m_Percent.push_back(100 / int(spawn.size()));
@@ -350,30 +207,6 @@ void BlockerBoard::ExpectNoWaiterHeld() const {
         EXPECT_EQ(w->GetTaskFinished(), w->GetTaskCount()) << "waiter " << w->name;
 }
 
-std::string BlockerBoard::Dump() const {
-    std::ostringstream out;
-    for (int y = board()->m_BoardHeight - 1; y >= 0; --y) {
-        out << "  row " << y << ":";
-        for (int x = 0; x < board()->m_BoardWidth; ++x) {
-            const Tile& t = Cell(x, y);
-            std::string w;
-            if (!t.IsEnable) {
-                w = "#";
-            } else if (BoardObject* p = Piece(x, y)) {
-                const MapObject& m = *p->m_MapObject;
-                w = std::string(EnumName(m.m_ID));
-                if (char c = LetterOf(m.m_Color)) w += std::string(":") + c;
-                w += "(" + std::to_string(m.m_HP) + ")";
-            } else {
-                w = ".";
-            }
-            if (Upper(x, y) == OBJECT_UPPER_TYPE::BUBBLE) w += "/u";
-            if (Upper(x, y) == OBJECT_UPPER_TYPE::BASKET) w += "/b";
-            out << " " << w;
-        }
-        out << "\n";
-    }
-    return out.str();
-}
+std::string BlockerBoard::Dump() const { return boardpicture::Dump(*board()); }
 
 }  // namespace blockers

@@ -3,25 +3,9 @@
 // fixture that plays them through the scenario runner's Scenario class (the
 // game's own board scene, taps through the input feed, simulated clock).
 //
-// A picture is a list of rows, the top row first; its last row is row 0 and
-// its first column is column 0. Cells are separated by blanks; cells the
-// picture leaves out are holes. A cell is a word, then optional layers:
-//
-//   .  an enabled cell with nothing on it      #  a hole
-//   R G B O P Y   a candy of that colour (red, green, blue, orange, purple, yellow)
-//   box box2 box3  a wooden box with 1, 2 or 3 HP     boxR  a red wooden box
-//   iron iron2     an iron box                        mushR a red mushroom
-//   mball          a one-hit balloon (mushroom skin)  ball  a two-hit balloon
-//   ballR          a red balloon                      candle a candle
-//   snow  sman     snow, a snowman                    cage cageG  a bird cage (none, green)
-//   btree ltree    a bubble tree, a balloon tree      rick  a rickshaw
-//   octo octo2     an octopus with 1 or 2 HP          dtbR  a red drop-to-bottom piece
-//   ghost ghost2   a standing ghost with 1 or 2 HP    walker a moving ghost
-//   cdR            a red count-down candy             xR    a red colour-changing candy
-//   card2          a card of value 2                  spV spH spB spW  line clearers, bomb, rainbow
-//   layers: /u bubble, /b basket (upper); /f finish line, /i portal entry, /o portal exit (bottom)
-//
-// The same words name goal kinds ("box", "ballR", "cage") in fixture files.
+// The pictures are those of the board-picture language
+// (tests/support/BoardPicture.h), whose words also name goal kinds ("box",
+// "ballR", "cage") in fixture files.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardPicture.h"
 #include "Scenario.h"
 #include "board/Board.h"
 #include "level/MapInfo.h"
@@ -36,11 +21,8 @@
 
 namespace blockers {
 
-using Picture = std::vector<std::string>;
-
-// The record a picture word stands for at (x, y); nothing (and *error) when
-// the word means nothing. "." and "#" give records that make no piece.
-std::optional<MapObject> RecordOf(const std::string& word, int x, int y, std::string* error = nullptr);
+using Picture = boardpicture::Picture;
+using boardpicture::RecordOf;
 
 // A level from a picture: every refill a purple candy unless `spawn` names
 // other colours, generous moves, no goals.

@@ -1,7 +1,5 @@
 #include "GravityBoard.h"
 
-#include <sstream>
-
 #include "board/TileObject.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -12,156 +10,8 @@
 
 namespace gravity {
 
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    if (separator == ' ') {
-        while (in >> part) parts.push_back(part);
-    } else {
-        while (std::getline(in, part, separator)) parts.push_back(part);
-    }
-    return parts;
-}
-
-struct ColorLetter {
-    char letter;
-    OBJECT_COLOR color;
-};
-constexpr ColorLetter kColors[] = {{'R', OBJECT_COLOR::RED},    {'G', OBJECT_COLOR::GREEN},
-                                   {'B', OBJECT_COLOR::BLUE},   {'O', OBJECT_COLOR::ORANGE},
-                                   {'P', OBJECT_COLOR::PURPLE}, {'Y', OBJECT_COLOR::YELLOW}};
-
-OBJECT_COLOR ColorOf(char c) {
-    for (const ColorLetter& l : kColors)
-        if (l.letter == c) return l.color;
-    return OBJECT_COLOR::NONE;
-}
-
-std::string LetterOf(OBJECT_COLOR color) {
-    for (const ColorLetter& l : kColors)
-        if (l.color == color) return std::string(1, l.letter);
-    return "";
-}
-
-// The record of one picture cell at (x, y); std::nullopt for "." without layers.
-std::optional<MapObject> RecordOf(const std::string& token, int x, int y) {
-    std::vector<std::string> parts = Split(token, '/');
-    const std::string body = parts.empty() ? "." : parts[0];
-    MapObject m(x, y, 1, OBJECT_ID::NONE, OBJECT_TYPE::POP, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE,
-                OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
-    for (size_t i = 1; i < parts.size(); ++i) {
-        const std::string& layer = parts[i];
-        if (layer == "b") m.m_UpperType = OBJECT_UPPER_TYPE::BASKET;
-        else if (layer == "u") m.m_UpperType = OBJECT_UPPER_TYPE::BUBBLE;
-        else if (layer == "i") m.m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_IN;
-        else if (layer == "o") m.m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_OUT;
-        else if (layer == "f") m.m_BottomType = OBJECT_BOTTOM_TYPE::DTB_FINISH;
-        else ADD_FAILURE() << "unknown layer '" << layer << "' in picture cell " << token;
-    }
-    if (body == "#") {
-        m.m_Enable = false;
-        return m;
-    }
-    if (body == ".") {
-        if (parts.size() == 1) return std::nullopt;
-        return m;  // an empty cell with a marking: a record that makes no piece
-    }
-    auto colored = [&](OBJECT_ID id, int hp) {
-        m.m_ID = id;
-        m.m_HP = hp;
-        m.m_Color = ColorOf(body.back());
-        if (m.m_Color == OBJECT_COLOR::NONE) ADD_FAILURE() << "no colour in picture cell " << token;
-    };
-    if (body.size() == 1 && ColorOf(body[0]) != OBJECT_COLOR::NONE) {
-        colored(OBJECT_ID::CANDY, 1);
-    } else if (body.size() == 2 && body[0] == 'c') {
-        colored(OBJECT_ID::CANDY_COOLDOWN, 5);
-    } else if (body.size() == 2 && body[0] == 'x') {
-        colored(OBJECT_ID::CANDY_CHANGE_COLOR, 1);
-    } else if (body.size() == 2 && body[0] == 'd') {
-        colored(OBJECT_ID::DROP_TO_BOT, 1);
-    } else if (body.size() >= 2 && body[0] == 'k') {
-        m.m_ID = OBJECT_ID::CARD;
-        m.m_HP = std::stoi(body.substr(1));
-    } else if (body == "sV" || body == "sH" || body == "sB" || body == "sW") {
-        m.m_ID = OBJECT_ID::SPECIAL_CANDY;
-        m.m_SpecialType = body == "sV"   ? OBJECT_SPECIAL_TYPE::VERTICAL
-                          : body == "sH" ? OBJECT_SPECIAL_TYPE::HORIZONTAL
-                          : body == "sB" ? OBJECT_SPECIAL_TYPE::BOMB
-                                         : OBJECT_SPECIAL_TYPE::RAINBOW;
-    } else if (body == "W") {
-        m.m_ID = OBJECT_ID::WOOD_BOX;
-        m.m_Type = OBJECT_TYPE::BLOCK;
-    } else if (body == "I") {
-        m.m_ID = OBJECT_ID::IRON_BOX;
-        m.m_Type = OBJECT_TYPE::BLOCK;
-    } else if (body == "@") {
-        m.m_ID = OBJECT_ID::OCTOPUS;
-        m.m_Type = OBJECT_TYPE::BLOCK;
-    } else {
-        ADD_FAILURE() << "unknown picture cell '" << token << "'";
-    }
-    return m;
-}
-
-std::string PieceToken(const MapObject& m) {
-    switch (m.m_ID) {
-        case OBJECT_ID::CANDY: return LetterOf(m.m_Color);
-        case OBJECT_ID::CANDY_COOLDOWN: return "c" + LetterOf(m.m_Color);
-        case OBJECT_ID::CANDY_CHANGE_COLOR: return "x" + LetterOf(m.m_Color);
-        case OBJECT_ID::DROP_TO_BOT: return "d" + LetterOf(m.m_Color);
-        case OBJECT_ID::CARD: return "k" + std::to_string(m.m_HP);
-        case OBJECT_ID::SPECIAL_CANDY:
-            switch (m.m_SpecialType) {
-                case OBJECT_SPECIAL_TYPE::VERTICAL: return "sV";
-                case OBJECT_SPECIAL_TYPE::HORIZONTAL: return "sH";
-                case OBJECT_SPECIAL_TYPE::BOMB: return "sB";
-                default: return "sW";
-            }
-        case OBJECT_ID::WOOD_BOX: return "W";
-        case OBJECT_ID::IRON_BOX: return "I";
-        case OBJECT_ID::OCTOPUS: return "@";
-        default: return EnumText(m.m_ID);
-    }
-}
-
-bool TokenMatches(const std::string& expected, const std::string& actual) {
-    if (expected == "*") return true;
-    std::vector<std::string> e = Split(expected, '/'), a = Split(actual, '/');
-    if (e.empty() || a.empty()) return expected == actual;
-    const bool bodyOk = e[0] == a[0] || (e[0] == "?" && a[0] != "." && a[0] != "#");
-    e.erase(e.begin());
-    a.erase(a.begin());
-    return bodyOk && e == a;
-}
-
-}  // namespace
-
 MapInfo MapFromPicture(const Picture& rows) {
-    MapInfo map;
-    const int height = int(rows.size());
-    std::vector<std::vector<bool>> placed(kMapColumns, std::vector<bool>(kMapRows, false));
-    for (int line = 0; line < height; ++line) {
-        const int y = height - 1 - line;
-        std::vector<std::string> cells = Split(rows[size_t(line)], ' ');
-        for (int x = 0; x < int(cells.size()); ++x) {
-            if (x >= kMapColumns || y >= kMapRows) {
-                ADD_FAILURE() << "picture larger than the board";
-                continue;
-            }
-            placed[size_t(x)][size_t(y)] = true;
-            if (auto record = RecordOf(cells[size_t(x)], x, y)) map.m_ListMapObject.push_back(*record);
-        }
-    }
-    for (int x = 0; x < kMapColumns; ++x)
-        for (int y = 0; y < kMapRows; ++y)
-            if (!placed[size_t(x)][size_t(y)])
-                map.m_ListMapObject.emplace_back(x, y, 0, OBJECT_ID::NONE, OBJECT_TYPE::NONE, OBJECT_COLOR::NONE,
-                                                 OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE,
-                                                 OBJECT_BOTTOM_TYPE::NONE, false);
+    MapInfo map = boardpicture::RecordsFromPicture(rows);
     map.m_MapTarget.m_Moves = 20;
     return map;
 }
@@ -177,22 +27,7 @@ void AddGoal(MapInfo& map, OBJECT_ID id, OBJECT_COLOR color, int quantity, OBJEC
     map.m_MapTarget.m_Quantity.push_back(quantity);
 }
 
-std::string CellToken(const Board& board, int x, int y) {
-    const Tile& tile = board.At(x, y);
-    std::string token = !tile.IsEnable ? "#" : Board::HoldsPiece(tile) ? PieceToken(*tile.boardObject->m_MapObject) : ".";
-    switch (Board::UpperOf(tile)) {
-        case OBJECT_UPPER_TYPE::BASKET: token += "/b"; break;
-        case OBJECT_UPPER_TYPE::BUBBLE: token += "/u"; break;
-        default: break;
-    }
-    switch (Board::BottomOf(tile)) {
-        case OBJECT_BOTTOM_TYPE::PORTAL_IN: token += "/i"; break;
-        case OBJECT_BOTTOM_TYPE::PORTAL_OUT: token += "/o"; break;
-        case OBJECT_BOTTOM_TYPE::DTB_FINISH: token += "/f"; break;
-        default: break;
-    }
-    return token;
-}
+std::string CellToken(const Board& board, int x, int y) { return boardpicture::WordAt(board, x, y); }
 
 // ------------------------------------------------------------------ fixture
 
@@ -265,33 +100,10 @@ void GravityBoard::SettleAndRefill() {
     Settle();
 }
 
-std::string GravityBoard::Dump() const {
-    std::string out;
-    for (int y = board->m_BoardHeight - 1; y >= 0; --y) {
-        out += "  y" + std::to_string(y) + ":";
-        for (int x = 0; x < board->m_BoardWidth; ++x) {
-            std::string token = CellToken(*board, x, y);
-            token.resize(std::max<size_t>(token.size(), 5), ' ');
-            out += " " + token;
-        }
-        out += "\n";
-    }
-    return out;
-}
+std::string GravityBoard::Dump() const { return boardpicture::Dump(*board); }
 
 void GravityBoard::ExpectPicture(const Picture& expected) const {
-    const int height = int(expected.size());
-    std::string differences;
-    for (int line = 0; line < height; ++line) {
-        const int y = height - 1 - line;
-        std::vector<std::string> cells = Split(expected[size_t(line)], ' ');
-        for (int x = 0; x < int(cells.size()); ++x) {
-            const std::string actual = CellToken(*board, x, y);
-            if (!TokenMatches(cells[size_t(x)], actual))
-                differences += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " +
-                               cells[size_t(x)] + ", found " + actual + "\n";
-        }
-    }
+    const std::string differences = boardpicture::Differences(expected, *board);
     EXPECT_TRUE(differences.empty()) << differences << "board:\n" << Dump();
 }
 

@@ -1,22 +1,7 @@
 #pragma once
-// A board built by the game's own scene builder, plus a small picture
-// language for laying out and reading back cells, so that each test can show
-// the board it starts from and the board it expects.
-//
-// A picture is a list of rows, the top row first; the last row is row 0.
-// Cells are separated by blanks. Cells outside the picture are holes.
-//
-//   .    an enabled cell with nothing on it (waiting for a piece)
-//   #    a hole (disabled cell)
-//   R G B O P Y   a candy of that colour (red, green, blue, orange, purple, yellow)
-//   cR   a count-down candy        xR   a colour-changing candy
-//   dR   a drop-to-bottom piece    k2   a card of face value 2
-//   sV sH sB sW   a vertical / horizontal line clearer, a bomb, a rainbow
-//   W    a wooden box              I    an iron box        @  an octopus
-//   ?    (expected pictures only) any piece        *  anything at all
-// A cell may carry its layers after slashes: /b basket, /u bubble (upper);
-// /i portal entry, /o portal exit, /f finish line (bottom). "R/b" is a red
-// candy in a basket, "./o" an empty portal exit.
+// A board built by the game's own scene builder, laid out and read back in
+// the board-picture language of tests/support/BoardPicture.h, so that each
+// test can show the board it starts from and the board it expects.
 //
 // Level files use the same cells: an enabled cell whose record makes no piece
 // is taken as emptied (as if its piece had just been cleared), which is how a
@@ -27,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardPicture.h"
 #include "board/Board.h"
 #include "level/MapInfo.h"
 #include "pieces/BoardObject.h"
@@ -35,7 +21,7 @@ class BoardScene;
 
 namespace gravity {
 
-using Picture = std::vector<std::string>;
+using Picture = boardpicture::Picture;
 
 // The level records of a picture (holes for the cells it leaves out).
 MapInfo MapFromPicture(const Picture& rows);
@@ -46,7 +32,7 @@ MapObject SpawnCandy(OBJECT_COLOR color);
 void AddGoal(MapInfo& map, OBJECT_ID id, OBJECT_COLOR color, int quantity,
              OBJECT_UPPER_TYPE upper = OBJECT_UPPER_TYPE::NONE);
 
-// The token of one cell as the picture language writes it ("R", "W/b", ".", "#").
+// The word of one cell as the picture language writes it ("R", "box/b", ".", "#").
 std::string CellToken(const Board& board, int x, int y);
 
 class GravityBoard : public ::testing::Test {

@@ -15,7 +15,7 @@ TEST_F(GravityTest, AWoodenBoxStopsFallsAndTheRefillAboveIt) {
     BoardObject* red = At(0, 6);
     ASSERT_NE(red, nullptr);
     SettleAndRefill();
-    ExpectPicture({"?", "?", "?", "R", "W", ".", ".", ".", "."});
+    ExpectPicture({"?", "?", "?", "R", "box", ".", ".", ".", "."});
     EXPECT_EQ(At(0, 5), red);
     for (int y = 0; y < 4; ++y) EXPECT_TRUE(board->At(0, y).IsNeedFill) << "row " << y << " is still waiting";
     // One fall for the red candy and one for each of the three new pieces.
@@ -63,7 +63,7 @@ TEST_F(GravityTest, APortalFeedsTheColumnBelowABlocker) {
     BoardObject* first = At(0, 0);
     SettleAndRefill();
     // The five lowest candies of column 0 went through the portal in turn.
-    ExpectPicture({"? Y", "? O", "? P", "? W", "? P/o", "B O", "G B", "R G", "Y/i R"});
+    ExpectPicture({"? Y", "? O", "? P", "? box", "? P/o", "B O", "G B", "R G", "Y/i R"});
     EXPECT_EQ(At(1, 0), first);
     EXPECT_TRUE(board->m_MainRW.IsCompleted());
     ExpectPiecesOnTheirCells();
@@ -88,8 +88,8 @@ TEST_F(GravityTest, APieceCanPassTwoPortalsInOneSettling) {
     board->RefillEntities();
     Settle();
     // Nothing above the boxes could reach the emptied cells.
-    ExpectPicture({"G # B # B", "G # W # B", "G # ./o # W", "G # . # ./o", "G # . # .", "G # ./i # .",
-                   "G # G # .", "W # G # .", "./i # G # R"});
+    ExpectPicture({"G # B # B", "G # box # B", "G # ./o # box", "G # . # ./o", "G # . # .", "G # ./i # .",
+                   "G # G # .", "box # G # .", "./i # G # R"});
     ExpectPiecesOnTheirCells();
 }
 
@@ -108,7 +108,7 @@ TEST_P(PortalEntryTest, AFixedOrHeldPieceOnAPortalEntryStaysPut) {
     EXPECT_EQ(board->m_MainRW.GetTaskCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, PortalEntryTest, ::testing::Values("W/i", "R/b/i"),
+INSTANTIATE_TEST_SUITE_P(Entries, PortalEntryTest, ::testing::Values("box/i", "R/b/i"),
                          [](const auto& info) { return std::string(info.index == 0 ? "Box" : "Basket"); });
 
 // Two portals whose exits feed each other's entries over empty columns could

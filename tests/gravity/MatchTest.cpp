@@ -103,7 +103,7 @@ TEST_F(MatchTest, CandiesTouchingOnlyAtACornerAreTwoGroups) {
 }
 
 TEST_F(MatchTest, CountDownAndColourChangingCandiesJoinPlainOnesOfTheirColour) {
-    Play({"dR cR R xR", "R B cB W"});
+    Play({"dtbR cdR5 R xR", "R B cdB5 box"});
     // The red drop-to-bottom piece is no candy and joins no group.
     EXPECT_EQ(TapGroup(2, 1), (std::vector<Cell>{{2, 1}, {3, 1}, {1, 1}}));
     EXPECT_EQ(TapGroup(0, 0), (std::vector<Cell>{{0, 0}}));
@@ -117,7 +117,7 @@ TEST_F(MatchTest, BasketsAndBubblesDoNotKeepACandyOutOfItsGroup) {
 }
 
 TEST_F(MatchTest, CardsGroupOnlyWithCardsOfTheSameValue) {
-    Play({"k2 k2 k3", "R k2 k3"});
+    Play({"card2 card2 card3", "R card2 card3"});
     auto cardGroup = [&](int x, int y, bool scratch) {
         std::vector<Tile*>& list = scratch ? board->m_NoMoveMatches : board->m_TileMatches;
         list.clear();
@@ -133,7 +133,7 @@ TEST_F(MatchTest, CardsGroupOnlyWithCardsOfTheSameValue) {
 }
 
 TEST_F(MatchTest, SpecialsOfAnyKindFormOneClusterWithoutTheCandiesAround) {
-    Play({"sV sB R", "R sW sH"});
+    Play({"spV spB R", "R spW spH"});
     board->m_TileMatches = {&board->At(0, 1)};
     board->FindSpecialCandyMatches(board->At(0, 1));
     EXPECT_EQ(Cells(board->m_TileMatches), (std::vector<Cell>{{0, 1}, {1, 1}, {1, 0}, {2, 0}}));
@@ -201,7 +201,7 @@ TEST_F(MatchTest, AGroupShrunkBelowFiveLosesItsMark) {
 }
 
 TEST_F(MatchTest, ASpecialShowsTheCombineAlertOnlyForAnEdgeNeighbourSpecial) {
-    Play({"sB R sV", "R sH R", "sW R B"});
+    Play({"spB R spV", "R spH R", "spW R B"});
     auto alert = [&](int x, int y) {
         auto* special = dynamic_cast<SpecialCandy*>(At(x, y));
         EXPECT_NE(special, nullptr) << x << "," << y;

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BiasCase{"BelowFour", {"G . G", "G R G", "R R R"}, true},
                       BiasCase{"BelowThree", {"G . G", "G R G", "G R R"}, false},
                       // A count-down candy has no spawn entry of its colour.
-                      BiasCase{"RightCountDown", {". cR", "G cR", "G cR"}, false}),
+                      BiasCase{"RightCountDown", {". cdR5", "G cdR5", "G cdR5"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ goal quotas
@@ -241,7 +241,7 @@ TEST_F(RefillTest, NeverMoreDropToBottomPiecesThanTheGoalStillLacks) {
 // With no colour left to bring, the drop-to-bottom rule leaves the open cells
 // empty until the next refill instead of filling them with candies.
 TEST_F(RefillTest, ADropToBottomRefillWithNoMissingColourLeavesTheCellsEmpty) {
-    MapInfo level = MapFromPicture({". R", ". G", "dR B"});
+    MapInfo level = MapFromPicture({". R", ". G", "dtbR B"});
     AddGoal(level, OBJECT_ID::DROP_TO_BOT, OBJECT_COLOR::RED, 2);
     AddGoal(level, OBJECT_ID::DROP_TO_BOT, OBJECT_COLOR::RED, 1);
     Play(std::move(level));
@@ -344,7 +344,7 @@ TEST_F(RefillTest, ABalloonQuotaWithoutPlainCandiesStillGetsAColour) {
 }
 
 TEST_F(RefillTest, DropToBottomPiecesAreCountedByColour) {
-    Play({"dR dB", "dR R"});
+    Play({"dtbR dtbB", "dtbR R"});
     EXPECT_EQ(board->FindDTBValueWithColor(OBJECT_COLOR::RED), 2);
     EXPECT_EQ(board->FindDTBValueWithColor(OBJECT_COLOR::BLUE), 1);
     EXPECT_EQ(board->FindDTBValueWithColor(OBJECT_COLOR::GREEN), 0);

@@ -67,12 +67,12 @@ TEST_P(NoMoveCheckTest, OnlyABoardWithoutAnyMoveIsReshuffled) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, NoMoveCheckTest,
     ::testing::Values(MoveCase{"Pair", {"R B", "G R", "B R"}, true},
-                      MoveCase{"OneSpecialNoPair", {"R sB", "G R"}, true},
+                      MoveCase{"OneSpecialNoPair", {"R spB", "G R"}, true},
                       MoveCase{"PairInBaskets", {"R/b B", "R/b G"}, true},
-                      MoveCase{"CardPair", {"k2 R", "k2 G"}, true},
-                      MoveCase{"CardsOfTwoValues", {"k2 R B", "k3 G R"}, false},
-                      MoveCase{"CountDownPair", {"cR B", "R G"}, true},
-                      MoveCase{"BoxesOnly", {"W I", "W W"}, false},
+                      MoveCase{"CardPair", {"card2 R", "card2 G"}, true},
+                      MoveCase{"CardsOfTwoValues", {"card2 R B", "card3 G R"}, false},
+                      MoveCase{"CountDownPair", {"cdR5 B", "R G"}, true},
+                      MoveCase{"BoxesOnly", {"box iron", "box box"}, false},
                       MoveCase{"Checkerboard", {"R B R", "B R B", "R B R"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -111,17 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"SkipsAColourWithOneCandy", {"G B", "B Y", "R G"}, OBJECT_COLOR::BLUE, {0, 0}, {1, 0}},
         // The first candy stands alone behind boxes; the second one stands on
         // the first touching cell. The pair still ends up together.
-        PairCase{"SecondCandyOnTheDestination", {"W B W", "W R W", "R W W"}, OBJECT_COLOR::RED, {1, 1}, {1, 2}}),
+        PairCase{"SecondCandyOnTheDestination", {"box B box", "box R box", "R box box"}, OBJECT_COLOR::RED, {1, 1}, {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReshuffleTest, OnlyCandiesMoveAndEveryRecordMatchesItsNewCell) {
-    const Picture before = {"R W k2 B", "G sB O P", "cB I G R/b", "Y dR B G"};
+    const Picture before = {"R box card2 B", "G spB O P", "cdB5 iron G R/b", "Y dtbR B G"};
     Play(before);
     SoundCapture sounds;
     board->Scramble();
     EXPECT_EQ(Pools::CountSpawned("EffectNoMove"), 1);
     // Blockers, the card, the special and the drop-to-bottom piece keep their cells.
-    ExpectPicture({"? W k2 ?", "? sB ? ?", "? I ? ?/b", "? dR ? ?"});
+    ExpectPicture({"? box card2 ?", "? spB ? ?", "? iron ? ?/b", "? dtbR ? ?"});
     // Every candy was sent off, one "nomove" task each.
     EXPECT_EQ(board->m_NoMoveRW.GetTaskCount(), 11);
     EXPECT_TRUE(Engine::RunUntil([&] { return board->m_NoMoveRW.IsCompleted(); }, 600));
@@ -173,7 +173,7 @@ TEST_F(ReshuffleTest, NoColourWithTwoCandiesLosesAtOnceWithoutMovingAnything) {
 // Every candy cell is walled in: the pair cannot be placed, the shuffle
 // cannot make a group, and there is no second attempt.
 TEST_F(ReshuffleTest, AShuffleWithoutAGroupLosesTheLevelAfterOneAttempt) {
-    Play({"R W B", "W W W", "G W R"});
+    Play({"R box B", "box box box", "G box R"});
     SoundCapture sounds;
     RunCheckNoMove();
     EXPECT_EQ(results, std::vector<bool>{false});
@@ -186,7 +186,7 @@ TEST_F(ReshuffleTest, AShuffleWithoutAGroupLosesTheLevelAfterOneAttempt) {
 // After the shuffle any piece may start a group: a coloured piece next to a
 // candy of its colour counts, even though the first check would not count it.
 TEST_F(ReshuffleTest, TheCheckAfterTheShuffleCountsColouredPiecesToo) {
-    Play({"dR R W", "W W W", "R W W"});
+    Play({"dtbR R box", "box box box", "R box box"});
     ASSERT_FALSE(board->HasMove());
     board->Scramble();
     // The two red candies cannot be placed side by side, but whichever ends
@@ -219,14 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"FirstOfEqualGroups", {"B B G G", "B B G G", "R Y R Y"}, {{0, 1}, {1, 1}, {1, 2}, {0, 2}}},
         HintCase{"LargerGroupLater", {"B B G G", "R Y G G", "R Y G G"}, {{2, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 2}, {3, 2}}},
         // Cards and specials are no hint.
-        HintCase{"CardsAndSpecials", {"k2 sB R", "k2 sV B"}, {}},
+        HintCase{"CardsAndSpecials", {"card2 spB R", "card2 spV B"}, {}},
         HintCase{"NoGroup", {"R B", "B R"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ swap and shuffle
 
 TEST_F(ReshuffleTest, SwappingCellsExchangesPiecesBlockingAndRecordedCells) {
-    Play({"R W"});
+    Play({"R box"});
     BoardObject* candy = At(0, 0);
     BoardObject* box = At(1, 0);
     board->SwapBO(board->At(0, 0), board->At(1, 0));

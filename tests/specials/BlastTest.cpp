@@ -17,7 +17,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // A vertical line clearer on the bottom row: the special goes first, its
 // whole column 0.2 s later, and nothing else.
 TEST_F(SpecialsTest, LineClearerOnTheBottomRowClearsItsColumnAMomentAfterItself) {
-    Play({{4, 0, "sV"}, {4, 5, "W2"}, {4, 7, "R/u"}});
+    Play({{4, 0, "spV"}, {4, 5, "box2"}, {4, 7, "R/u"}});
     FeedTap(4, 0);
     RunUntil([&] { return departures->HasLeft(4, 0); }, 1, "the line clearer leaving");
     const double own = *departures->TimeOf(4, 0);
@@ -64,19 +64,19 @@ TEST_P(SpecialAreaTest, ReachesExactlyItsArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoneSpecials, SpecialAreaTest,
-    ::testing::Values(AreaCase{"VerticalInTheMiddle", 4, 4, "sV", [] { return Column(4); }},
-                      AreaCase{"HorizontalOnTheTopRow", 0, 8, "sH", [] { return Row(8); }},
-                      AreaCase{"HorizontalOnTheBottomRow", 6, 0, "sH", [] { return Row(0); }},
-                      AreaCase{"BombInTheBottomLeftCorner", 0, 0, "sB", [] { return Rect(0, 0, 1, 1); }},
-                      AreaCase{"BombInTheTopRightCorner", 8, 8, "sB", [] { return Rect(7, 7, 8, 8); }},
-                      AreaCase{"BombOnTheBottomEdge", 4, 0, "sB", [] { return Rect(3, 0, 5, 1); }},
-                      AreaCase{"BombInTheMiddle", 4, 4, "sB", [] { return Rect(3, 3, 5, 5); }}),
+    ::testing::Values(AreaCase{"VerticalInTheMiddle", 4, 4, "spV", [] { return Column(4); }},
+                      AreaCase{"HorizontalOnTheTopRow", 0, 8, "spH", [] { return Row(8); }},
+                      AreaCase{"HorizontalOnTheBottomRow", 6, 0, "spH", [] { return Row(0); }},
+                      AreaCase{"BombInTheBottomLeftCorner", 0, 0, "spB", [] { return Rect(0, 0, 1, 1); }},
+                      AreaCase{"BombInTheTopRightCorner", 8, 8, "spB", [] { return Rect(7, 7, 8, 8); }},
+                      AreaCase{"BombOnTheBottomEdge", 4, 0, "spB", [] { return Rect(3, 0, 5, 1); }},
+                      AreaCase{"BombInTheMiddle", 4, 4, "spB", [] { return Rect(3, 3, 5, 5); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The corner bomb's own leaving comes with its effect and sound; the three
 // candies around it go in the same frame.
 TEST_F(SpecialsTest, BombInACornerGoesOffAtOnceWithItsThreeNeighbours) {
-    Play({{0, 0, "sB"}});
+    Play({{0, 0, "spB"}});
     FeedTap(0, 0);
     RunUntil([&] { return departures->HasLeft(0, 0); }, 1, "the bomb going off");
     for (Cell c : Cells{{1, 0}, {0, 1}, {1, 1}}) {
@@ -93,7 +93,7 @@ TEST_F(SpecialsTest, BombInACornerGoesOffAtOnceWithItsThreeNeighbours) {
 // the bomb, the bomb sets off the line clearer above it, whose column passes
 // over the bomb again.
 TEST_F(SpecialsTest, SpecialReachedTwiceFiresOnce) {
-    Play({{0, 4, "sH"}, {5, 4, "sB"}, {5, 5, "sV"}, {5, 8, "W3"}});
+    Play({{0, 4, "spH"}, {5, 4, "spB"}, {5, 5, "spV"}, {5, 8, "box3"}});
     Tap(0, 4);
     const std::vector<std::string> played = Sounds();
     EXPECT_EQ(Count(played, "Bomb"), 1);
@@ -129,7 +129,7 @@ TEST_F(SpecialsTest, TappedLoneSpecialIsAMoveWorth800) {
 // A rainbow alone sends a line to each candy of its colour, one after the
 // other over 1.9 s, then takes them all and itself.
 TEST_F(SpecialsTest, RainbowSendsOneLinePerCandyOfItsColourThenTakesThemAll) {
-    Play({{4, 4, "sWR"}, {0, 0, "R"}, {8, 8, "R/u"}, {2, 6, "R"}, {6, 1, "W1"}, {3, 3, "./u"}});
+    Play({{4, 4, "spWR"}, {0, 0, "R"}, {8, 8, "R/u"}, {2, 6, "R"}, {6, 1, "box"}, {3, 3, "./u"}});
     FeedTap(4, 4);
     Engine::RunFrames(3);
     // The burst plays in the rainbow's colour; the rainbow draws over the board.
@@ -160,7 +160,7 @@ TEST_F(SpecialsTest, RainbowSendsOneLinePerCandyOfItsColourThenTakesThemAll) {
 }
 
 TEST_F(SpecialsTest, RainbowWithoutCandiesOfItsColourLeavesAfterHalfASecond) {
-    Play({{4, 4, "sWR"}});
+    Play({{4, 4, "spWR"}});
     FeedTap(4, 4);
     RunUntil([&] { return Spawned("RainbowCombine") == 1; }, 1, "the rainbow firing");
     const double start = Time::time;

@@ -86,24 +86,24 @@ TEST_P(ComboAreaTest, ReachesExactlyItsArea) {
 INSTANTIATE_TEST_SUITE_P(
     Combinations, ComboAreaTest,
     ::testing::Values(
-        ComboCase{"CrossOfTwoLines", {{4, 4, "sV"}, {5, 4, "sH"}}, {4, 4}, [] { return Union({Column(4), Row(4)}); }},
-        ComboCase{"CrossOfTwoVerticals", {{2, 6, "sV"}, {2, 7, "sV"}}, {2, 6}, [] { return Union({Column(2), Row(6)}); }},
+        ComboCase{"CrossOfTwoLines", {{4, 4, "spV"}, {5, 4, "spH"}}, {4, 4}, [] { return Union({Column(4), Row(4)}); }},
+        ComboCase{"CrossOfTwoVerticals", {{2, 6, "spV"}, {2, 7, "spV"}}, {2, 6}, [] { return Union({Column(2), Row(6)}); }},
         ComboCase{"CrossOfThreeLines",
-                  {{4, 4, "sH"}, {4, 5, "sV"}, {4, 6, "sH"}},
+                  {{4, 4, "spH"}, {4, 5, "spV"}, {4, 6, "spH"}},
                   {4, 5},
                   [] { return Union({Column(4), Row(5)}); }},
         ComboCase{"BombAndLine",
-                  {{4, 4, "sB"}, {4, 5, "sH"}},
+                  {{4, 4, "spB"}, {4, 5, "spH"}},
                   {4, 4},
                   [] { return Union({Rect(0, 3, 8, 5), Rect(3, 0, 5, 8)}); }},
         ComboCase{"BombAndLineInACorner",
-                  {{0, 0, "sB"}, {1, 0, "sV"}},
+                  {{0, 0, "spB"}, {1, 0, "spV"}},
                   {0, 0},
                   [] { return Union({Rect(0, 0, 8, 1), Rect(0, 0, 1, 8)}); }},
-        ComboCase{"DoubleBombAtTheEdge", {{0, 4, "sB"}, {1, 4, "sB"}}, {0, 4}, [] { return Rect(0, 1, 3, 7); }},
-        ComboCase{"DoubleBombInACorner", {{8, 0, "sB"}, {8, 1, "sB"}}, {8, 0}, [] { return Rect(5, 0, 8, 3); }},
+        ComboCase{"DoubleBombAtTheEdge", {{0, 4, "spB"}, {1, 4, "spB"}}, {0, 4}, [] { return Rect(0, 1, 3, 7); }},
+        ComboCase{"DoubleBombInACorner", {{8, 0, "spB"}, {8, 1, "spB"}}, {8, 0}, [] { return Rect(5, 0, 8, 3); }},
         ComboCase{"TwoRainbowsMakeTheWave",
-                  {{4, 4, "sWR"}, {4, 5, "sWB"}},
+                  {{4, 4, "spWR"}, {4, 5, "spWB"}},
                   {4, 4},
                   [] { return Rect(0, 0, 8, 8); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -148,19 +148,19 @@ TEST_P(WindUpTest, PlaysItsAnimationAtTheCellThenHides) {
 
 INSTANTIATE_TEST_SUITE_P(Combinations, WindUpTest,
                          ::testing::Values(WindUpCase{"DoubleBomb",
-                                                      {{3, 5, "sB"}, {4, 5, "sB"}},
+                                                      {{3, 5, "spB"}, {4, 5, "spB"}},
                                                       true,
                                                       CombineAnimation::kBombBomb,
                                                       "CombineBombBomb"},
                                            WindUpCase{"BombAndLine",
-                                                      {{3, 5, "sB"}, {3, 6, "sV"}},
+                                                      {{3, 5, "spB"}, {3, 6, "spV"}},
                                                       false,
                                                       CombineAnimation::kLineBomb,
                                                       "CombineVHBomb"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpecialsTest, BombAndLineBurstsTheRowsThenTheColumns) {
-    Play({{4, 4, "sB"}, {4, 5, "sH"}});
+    Play({{4, 4, "spB"}, {4, 5, "spH"}});
     FeedTap(4, 4);
     RunUntil([&] { return Count(Sounds(), "VH_BOMB") == 1; }, 3, "the rows' burst");
     EXPECT_EQ(Spawned("EffectH"), 3);
@@ -180,7 +180,7 @@ TEST_F(SpecialsTest, BombAndLineBurstsTheRowsThenTheColumns) {
 // Four line clearers make the wave, not a cross: after its wind-up it takes
 // one ring of cells further out every 0.05 s, straight across holes.
 TEST_F(SpecialsTest, FourLineClearersReleaseTheBoardWideWave) {
-    std::vector<Place> places{{3, 3, "sV"}, {4, 3, "sH"}, {3, 4, "sV"}, {4, 4, "sH"}, {0, 0, "W3"}, {8, 8, "./u"}};
+    std::vector<Place> places{{3, 3, "spV"}, {4, 3, "spH"}, {3, 4, "spV"}, {4, 4, "spH"}, {0, 0, "box3"}, {8, 8, "./u"}};
     for (int y = 0; y < 8; ++y) places.push_back({6, y, "#"});
     Play(places);
     FeedTap(3, 3);
@@ -244,7 +244,7 @@ class RainbowPartnerTest : public SpecialsTest, public ::testing::WithParamInter
 TEST_P(RainbowPartnerTest, TurnsEveryCandyOfItsColourIntoASpecialThatFiresInTurn) {
     const RainbowPartnerCase& c = GetParam();
     const std::vector<Cell> reds{{2, 2}, {4, 4}, {6, 6}, {8, 8}};
-    std::vector<Place> places{{0, 0, "sWR"}, {1, 0, c.partner}};
+    std::vector<Place> places{{0, 0, "spWR"}, {1, 0, c.partner}};
     for (Cell r : reds) places.push_back({r.first, r.second, "R"});
     Play(places);
     FeedTap(1, 0);
@@ -297,6 +297,6 @@ TEST_P(RainbowPartnerTest, TurnsEveryCandyOfItsColourIntoASpecialThatFiresInTurn
 }
 
 INSTANTIATE_TEST_SUITE_P(Combinations, RainbowPartnerTest,
-                         ::testing::Values(RainbowPartnerCase{"RainbowAndLine", "sV", false},
-                                           RainbowPartnerCase{"RainbowAndBomb", "sB", true}),
+                         ::testing::Values(RainbowPartnerCase{"RainbowAndLine", "spV", false},
+                                           RainbowPartnerCase{"RainbowAndBomb", "spB", true}),
                          [](const auto& info) { return std::string(info.param.name); });

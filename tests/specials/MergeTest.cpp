@@ -99,7 +99,7 @@ TEST_F(SpecialsTest, GroupOfFourBreaksWithoutASpecial) {
 // ------------------------------------------------------------------ cards
 
 TEST_F(SpecialsTest, CardsOfValueTwoMergeIntoOneCardOfValueOne) {
-    Play({{2, 2, "k2"}, {3, 2, "k2"}, {2, 3, "k2"}});
+    Play({{2, 2, "card2"}, {3, 2, "card2"}, {2, 3, "card2"}});
     FeedTap(3, 2);
     RunUntil([&] { return departures->HasLeft(2, 2); }, 2, "the cards gathering");
     for (Cell c : Cells{{3, 2}, {2, 3}}) EXPECT_EQ(departures->TimeOf(c.first, c.second), departures->TimeOf(2, 2));

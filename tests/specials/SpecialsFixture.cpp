@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "BoardPicture.h"
+
 #include "board/TileObject.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -18,61 +20,16 @@ namespace specials {
 
 namespace {
 
-struct Letter {
-    char letter;
-    OBJECT_COLOR color;
-};
-constexpr Letter kLetters[] = {{'R', OBJECT_COLOR::RED},    {'G', OBJECT_COLOR::GREEN},
-                               {'B', OBJECT_COLOR::BLUE},   {'O', OBJECT_COLOR::ORANGE},
-                               {'P', OBJECT_COLOR::PURPLE}, {'Y', OBJECT_COLOR::YELLOW}};
-
-OBJECT_COLOR ColorOf(char c) {
-    for (const Letter& l : kLetters)
-        if (l.letter == c) return l.color;
-    return OBJECT_COLOR::NONE;
+MapObject Record(int x, int y, OBJECT_ID id, int hp = 1, OBJECT_COLOR color = OBJECT_COLOR::NONE) {
+    return MapObject(x, y, hp, id, OBJECT_TYPE::POP, color, OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE,
+                     OBJECT_BOTTOM_TYPE::NONE, true);
 }
 
-MapObject Record(int x, int y, OBJECT_ID id, int hp = 1, OBJECT_COLOR color = OBJECT_COLOR::NONE,
-                 OBJECT_SPECIAL_TYPE special = OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE type = OBJECT_TYPE::POP) {
-    return MapObject(x, y, hp, id, type, color, special, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
-}
-
-MapObject RecordOf(const std::string& token, int x, int y) {
-    std::string body = token;
-    bool bubble = false;
-    if (auto slash = token.find('/'); slash != std::string::npos) {
-        body = token.substr(0, slash);
-        bubble = token.substr(slash) == "/u";
-        if (!bubble) ADD_FAILURE() << "unknown layer in " << token;
-    }
-    MapObject m = Record(x, y, OBJECT_ID::NONE);
-    if (body == "#") {
-        m.m_Enable = false;
-        m.m_HP = 0;
-        m.m_Type = OBJECT_TYPE::NONE;
-    } else if (body == ".") {
-        // no piece
-    } else if (body.size() == 1 && ColorOf(body[0]) != OBJECT_COLOR::NONE) {
-        m = Record(x, y, OBJECT_ID::CANDY, 1, ColorOf(body[0]));
-    } else if (body == "sV" || body == "sH" || body == "sB") {
-        m = Record(x, y, OBJECT_ID::SPECIAL_CANDY, 1, OBJECT_COLOR::NONE,
-                   body == "sV"   ? OBJECT_SPECIAL_TYPE::VERTICAL
-                   : body == "sH" ? OBJECT_SPECIAL_TYPE::HORIZONTAL
-                                  : OBJECT_SPECIAL_TYPE::BOMB);
-    } else if (body.size() == 3 && body.rfind("sW", 0) == 0) {
-        m = Record(x, y, OBJECT_ID::SPECIAL_CANDY, 1, ColorOf(body[2]), OBJECT_SPECIAL_TYPE::RAINBOW);
-    } else if (body.size() >= 2 && body[0] == 'W') {
-        m = Record(x, y, OBJECT_ID::WOOD_BOX, std::stoi(body.substr(1)), OBJECT_COLOR::NONE,
-                   OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE::BLOCK);
-    } else if (body == "I") {
-        m = Record(x, y, OBJECT_ID::IRON_BOX, 1, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE, OBJECT_TYPE::BLOCK);
-    } else if (body.size() >= 2 && body[0] == 'k') {
-        m = Record(x, y, OBJECT_ID::CARD, std::stoi(body.substr(1)));
-    } else {
-        ADD_FAILURE() << "unknown token '" << token << "'";
-    }
-    if (bubble) m.m_UpperType = OBJECT_UPPER_TYPE::BUBBLE;
-    return m;
+MapObject RecordOf(const std::string& word, int x, int y) {
+    std::string error;
+    if (std::optional<MapObject> m = boardpicture::RecordOf(word, x, y, &error)) return *m;
+    ADD_FAILURE() << error;
+    return Record(x, y, OBJECT_ID::NONE);
 }
 
 }  // namespace

@@ -6,14 +6,10 @@
 // The board starts filled with plain candies in a pattern of blue, green,
 // orange and purple in which no two neighbours share a colour (so nothing
 // but what a test places forms a group). Red is kept for the candies a test
-// places; every refill is yellow. Tokens a test may place:
-//
-//   R G B O P Y   a candy of that colour        .  an empty cell      #  a hole
-//   sV sH sB      a vertical / horizontal line clearer, a bomb
-//   sW + colour   a rainbow of that colour ("sWR" a red rainbow)
-//   Wn            a wooden box of n hits        I  an iron box
-//   kn            a card of face value n
-//   a "/u" after a token puts a bubble over the cell ("./u": a bubble on an empty cell)
+// places; every refill is yellow. A test places pieces by the words of the
+// board-picture language (tests/support/BoardPicture.h): "R", "spV", "spWR"
+// (a red rainbow), "box3", "card2", "iron", "R/u", "./u" (a bubble on an
+// empty cell) and so on.
 #include <gtest/gtest.h>
 
 #include <map>
