@@ -1,5 +1,7 @@
 // Gravity and portals: where pieces come to rest, what stops them, and that
 // every fall holds the turn exactly until it lands.
+#include <set>
+
 #include "GravityBoard.h"
 #include "board/TileObject.h"
 #include "platform/Engine.h"
@@ -143,6 +145,41 @@ TEST_F(GravityTest, AFullBoardDoesNotMove) {
     board->RefillEntities();
     EXPECT_EQ(board->m_MainRW.GetTaskCount(), 0);
     ExpectPicture({"R G B", "G B R", "B R G"});
+}
+
+}  // namespace
+
+namespace {
+
+class SnapshotTest : public GravityBoard {};
+
+// The rules see the board exactly as it stands: the same picture, the portal
+// exits, the blocking flags and one token per piece.
+TEST_F(SnapshotTest, TheRulesSeeTheBoardAsItStands) {
+    MapInfo level = MapFromPicture({"R box/u cdG5", ". dtbR/f ./o", "R/b ./i spWB"});
+    PortalPair portal;
+    portal[0] = {1, 0};
+    portal[1] = {2, 1};
+    level.m_Portals.push_back(portal);
+    Play(std::move(level));
+    const BoardState state = board->Snapshot();
+    const boardpicture::Picture picture{"R box/u cdG5", ". dtbR/f ./o", "R/b ./i spWB"};
+    EXPECT_EQ(boardpicture::Differences(picture, state), "") << boardpicture::Dump(state);
+    EXPECT_EQ(boardpicture::Differences(picture, *board), "") << boardpicture::Dump(*board);
+    EXPECT_EQ(state.At(1, 0).outX, 2);
+    EXPECT_EQ(state.At(1, 0).outY, 1);
+    std::set<int> tokens;
+    for (int x = 0; x < state.Width(); ++x)
+        for (int y = 0; y < state.Height(); ++y) {
+            const CellState& c = state.At(x, y);
+            const Tile& t = board->At(x, y);
+            EXPECT_EQ(c.enabled, t.IsEnable) << x << "," << y;
+            EXPECT_EQ(c.blocked, t.IsBlock) << x << "," << y;
+            EXPECT_EQ(c.needFill, t.IsNeedFill) << x << "," << y;
+            EXPECT_EQ(c.hasPiece, Board::HoldsPiece(t)) << x << "," << y;
+            if (c.hasPiece) EXPECT_TRUE(tokens.insert(c.piece.token).second) << "two pieces share a token";
+        }
+    EXPECT_TRUE(state.At(1, 2).blocked) << "the box";
 }
 
 }  // namespace

@@ -286,7 +286,9 @@ BoardState StateFromPicture(const Picture& rows, const std::vector<PortalPair>& 
         entry.bottom = OBJECT_BOTTOM_TYPE::PORTAL_IN;
         entry.outX = int8_t(p[1][0]);
         entry.outY = int8_t(p[1][1]);
-        state.At(p[1][0], p[1][1]).bottom = OBJECT_BOTTOM_TYPE::PORTAL_OUT;
+        // A cell that is also an entry keeps its entry marking.
+        CellState& exit = state.At(p[1][0], p[1][1]);
+        if (exit.bottom == OBJECT_BOTTOM_TYPE::NONE) exit.bottom = OBJECT_BOTTOM_TYPE::PORTAL_OUT;
     }
     return state;
 }

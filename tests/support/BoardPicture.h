@@ -49,7 +49,8 @@ OBJECT_COLOR ColourOfLetter(char c);
 MapInfo RecordsFromPicture(const Picture& rows);
 // A snapshot for the rules: the picture's pieces on their cells (each
 // blocking as the piece factory says), the empty enabled cells waiting for a
-// fill, the layers; portals given as [[entry], [exit]] pairs.
+// fill, the layers; portals given as [[entry], [exit]] pairs (their cells
+// marked as entry and exit, an entry that is also an exit staying an entry).
 BoardState StateFromPicture(const Picture& rows, const std::vector<PortalPair>& portals = {});
 
 // The word of one cell as a picture writes it ("R", "box/b", ".", "#").
