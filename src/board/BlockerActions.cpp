@@ -261,10 +261,7 @@ Co Board::coGhostMove(BoardObject* ghost) {
             m_ListGhostSwap.push_back(to);
             m_ListGhostSwap.push_back(from);
             BoardObject* other = to->boardObject;
-            std::swap(ghost->m_MapObject->m_X, other->m_MapObject->m_X);
-            std::swap(ghost->m_MapObject->m_Y, other->m_MapObject->m_Y);
-            from->boardObject = other;
-            to->boardObject = ghost;
+            MovePiece(*from, *to);
             ghost->MoveTo(to->Position);
             other->MoveTo(from->Position);
             co_await WaitForSeconds(kGhostSwapSeconds);
