@@ -2,9 +2,10 @@
 // pieces straight down, portals pass pieces from their entry to their exit,
 // and the refill creates new pieces for the empty cells open to the top.
 //
-// The passes change the grid at once and only start the fall animations; each
-// moving piece holds one "main" task until it lands, which is what the turn
-// waits for.
+// The rules plan each pass on a snapshot (BoardRules: the settle plan as a
+// list of piece moves, the refill's quota and choice); the board then changes
+// its grid at once and starts the fall animations. Each moving piece holds
+// one "main" task until it lands, which is what the turn waits for.
 #include <algorithm>
 
 #include "board/Board.h"

@@ -1,11 +1,9 @@
-// Group detection: which pieces a tap takes with it, and the marking pass that
-// shows on every candy what its group would leave behind.
-//
-// A group is a set of pieces connected through shared cell edges; corners
-// never connect. Every search is the same depth-first flood fill and differs
-// only in which neighbours may join, so the order in which a group is listed
-// is fixed: each cell looks right, left, up, then down, and follows a joining
-// neighbour at once before looking further.
+// Group detection on the board: which pieces a tap takes with it, and the
+// marking pass that shows on every candy what its group would leave behind.
+// The searches themselves are the rules' (BoardRules): a group is a set of
+// pieces connected through shared cell edges, found by one depth-first flood
+// fill that lists it in a fixed order. Here the board takes the snapshot they
+// read and turns their answers back into its cells and pieces.
 #include "board/Board.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"

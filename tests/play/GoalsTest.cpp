@@ -214,3 +214,22 @@ TEST_F(GoalsTest, LevelAndMovesLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board reports to whichever panel is there, and to a bare one when the
+// scene has none, so that goals always count.
+TEST(GoalLedgerTest, TheBoardReportsToThePanelOrToABareOne) {
+    UIOrder* panel = UIOrder::CreateBare();
+    EXPECT_EQ(&GoalLedger::Current(), static_cast<GoalLedger*>(panel));
+    GameObject::DestroyImmediate(panel->gameObject());
+    EXPECT_FALSE(UIOrder::HasInstance());
+
+    GoalLedger& fallback = GoalLedger::Current();
+    ASSERT_TRUE(UIOrder::HasInstance());
+    EXPECT_EQ(&fallback, static_cast<GoalLedger*>(UIOrder::Instance()));
+    EXPECT_TRUE(UIOrder::Instance()->isTemporaryInstance);
+    Engine::Reset();
+}
+
+}  // namespace

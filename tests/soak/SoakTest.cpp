@@ -60,8 +60,9 @@ protected:
 
     // What must hold whenever a turn is over.
     void CheckBoard(const std::string& where) {
-        // Random levels of every kind: a piece may still be on its way to its
-        // cell when the turn has ended (only the cell it stands on is checked).
+        // Random levels of every kind: the last pieces to land may still be
+        // in their landing bounce when a turn ends (a few hundredths of a
+        // cell), so only the cell a piece stands on is checked.
         boardcheck::Expect expect;
         expect.piecesOnTheirCells = false;
         expect.columnsSettled = true;
