@@ -35,7 +35,7 @@ struct CellState {
     bool hasPiece = false; // a piece stands here (then `piece` describes it)
     OBJECT_UPPER_TYPE upper = OBJECT_UPPER_TYPE::NONE;     // bubble or basket over the cell
     OBJECT_BOTTOM_TYPE bottom = OBJECT_BOTTOM_TYPE::NONE;  // finish line, portal entry or exit
-    int8_t outX = 0, outY = 0;  // a portal entry's exit cell
+    int8_t outX = 0, outY = 0;  // a portal entry's exit cell (-1: off the grid)
     PieceState piece;
 
     bool IsBasket() const { return upper == OBJECT_UPPER_TYPE::BASKET; }

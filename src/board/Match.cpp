@@ -50,8 +50,10 @@ BoardState Board::Snapshot() const {
             if (const TileObject* look = tile.tileObject) {
                 cell.upper = look->m_UpperType;
                 cell.bottom = look->m_BottomType;
-                cell.outX = int8_t(look->m_OutX);
-                cell.outY = int8_t(look->m_OutY);
+                // An exit off the grid leads nowhere (and must not wrap onto it).
+                const bool exitOnGrid = InGrid(look->m_OutX, look->m_OutY);
+                cell.outX = int8_t(exitOnGrid ? look->m_OutX : -1);
+                cell.outY = int8_t(exitOnGrid ? look->m_OutY : -1);
             }
             if (HoldsPiece(tile)) {
                 cell.hasPiece = true;
