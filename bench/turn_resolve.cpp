@@ -1,7 +1,7 @@
 // How fast the game logic plays, headless: frames per second of a long
 // autoplay (taps on the largest group, turn after turn, every frame of every
 // fall and flight simulated), and the time to resolve one tap from the press
-// to the settled board.
+// to the settled board; and the rules' own share of a turn, on a snapshot.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPFALL_SDL=OFF -DTAPFALL_TESTS=OFF
 //   cmake --build build/bench --target turn_resolve
@@ -82,5 +82,34 @@ void BM_ResolveOneTap(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_ResolveOneTap)->Unit(benchmark::kMillisecond);
+
+// The rules' share of a turn on a full board: the snapshot, the marking pass,
+// the has-a-move check, the hint and the settle plan of a board with its
+// bottom row cleared.
+void BM_RulesOnASnapshot(benchmark::State& state) {
+    auto scenario = EndlessLevel();
+    if (!scenario) {
+        state.SkipWithError("level 1 cannot be read");
+        return;
+    }
+    const Board& board = *scenario->board();
+    BoardRules::MarkPlan marks;
+    CellList scratch, hint;
+    std::vector<BoardRules::PieceMove> moves;
+    for (auto _ : state) {
+        BoardState snapshot = board.Snapshot();
+        BoardRules::PlanMarks(snapshot, marks, scratch);
+        benchmark::DoNotOptimize(BoardRules::HasMove(snapshot, scratch));
+        BoardRules::FindHint(snapshot, hint, scratch);
+        for (int x = 0; x < snapshot.Width(); ++x)
+            if (snapshot.At(x, 0).hasPiece && !snapshot.At(x, 0).blocked) snapshot.Empty(x, 0);
+        moves.clear();
+        BoardRules::PlanSettle(snapshot, true, moves);
+        benchmark::DoNotOptimize(moves.data());
+    }
+    scenario.reset();
+    Engine::Reset();
+}
+BENCHMARK(BM_RulesOnASnapshot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
