@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BoardConsistency.h"
 #include "board/TileObject.h"
 #include "platform/Engine.h"
 #include "platform/Pool.h"
@@ -200,12 +201,7 @@ bool BlockerBoard::Has(const std::vector<std::string>& list, const std::string& 
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-void BlockerBoard::ExpectNoWaiterHeld() const {
-    const Board& b = *board();
-    for (const RoutineWaiter* w : {&b.m_MainRW, &b.m_CreateSpecialRW, &b.m_DestroySpecialRW, &b.m_EndMoveRW,
-                                   &b.m_MatchRW, &b.m_NoMoveRW, &b.m_BoostAnimRW, &b.m_FlyerRW})
-        EXPECT_EQ(w->GetTaskFinished(), w->GetTaskCount()) << "waiter " << w->name;
-}
+void BlockerBoard::ExpectNoWaiterHeld() const { boardcheck::ExpectNoWaiterHeld(*board()); }
 
 std::string BlockerBoard::Dump() const { return boardpicture::Dump(*board()); }
 

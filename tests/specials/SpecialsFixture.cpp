@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "BoardConsistency.h"
 #include "BoardPicture.h"
 
 #include "board/TileObject.h"
@@ -204,12 +205,7 @@ int SpecialsTest::Count(const std::vector<std::string>& list, const std::string&
 
 int SpecialsTest::Spawned(const std::string& pool) { return Pools::Has(pool) ? Pools::CountSpawned(pool) : 0; }
 
-void SpecialsTest::ExpectNoWaiterHeld() const {
-    for (const RoutineWaiter* w : {&board->m_MainRW, &board->m_CreateSpecialRW, &board->m_DestroySpecialRW,
-                                   &board->m_EndMoveRW, &board->m_MatchRW, &board->m_NoMoveRW, &board->m_BoostAnimRW,
-                                   &board->m_FlyerRW})
-        EXPECT_EQ(w->GetTaskFinished(), w->GetTaskCount()) << "waiter " << w->name;
-}
+void SpecialsTest::ExpectNoWaiterHeld() const { boardcheck::ExpectNoWaiterHeld(*board); }
 
 Cells Rect(int x0, int y0, int x1, int y1) {
     Cells out;

@@ -95,6 +95,10 @@ void ExpectBoardConsistent(const Board& b, const std::string& where, const Expec
     EXPECT_GE(b.m_Moves, 0) << where;
     EXPECT_FALSE(b.m_SnowLan || b.m_DestroySnowThisMove || b.m_CooldownBoom) << where << ": a move's marks are left";
     EXPECT_TRUE(b.m_ListGhostSwap.empty()) << where << ": the ghosts' swaps of a move are left";
+    ExpectNoWaiterHeld(b, where);
+}
+
+void ExpectNoWaiterHeld(const Board& b, const std::string& where) {
     for (const RoutineWaiter* w : {&b.m_MainRW, &b.m_CreateSpecialRW, &b.m_DestroySpecialRW, &b.m_EndMoveRW,
                                    &b.m_MatchRW, &b.m_NoMoveRW, &b.m_BoostAnimRW, &b.m_FlyerRW})
         EXPECT_EQ(w->GetTaskFinished(), w->GetTaskCount()) << where << ": waiter " << w->name << " is still held";

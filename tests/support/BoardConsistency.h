@@ -25,5 +25,8 @@ struct Expect {
 
 // Adds a failure naming `where` (and the cell) for everything that does not hold.
 void ExpectBoardConsistent(const Board& board, const std::string& where, const Expect& expect = {});
+// The part of it that holds after any turn, also one in the middle of an
+// animation test: every waiter of the board has reported every task it took.
+void ExpectNoWaiterHeld(const Board& board, const std::string& where = "");
 
 }  // namespace boardcheck

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardConsistency.h"
 #include "Scenario.h"
 #include "board/Board.h"
 #include "level/MapInfo.h"
@@ -69,11 +70,7 @@ protected:
     }
 
     // Every waiter of the board has reported every task it registered.
-    static void ExpectNoWaiterHeld(const Board& b) {
-        for (const RoutineWaiter* w : {&b.m_MainRW, &b.m_CreateSpecialRW, &b.m_DestroySpecialRW, &b.m_EndMoveRW,
-                                       &b.m_MatchRW, &b.m_NoMoveRW, &b.m_BoostAnimRW, &b.m_FlyerRW})
-            EXPECT_EQ(w->GetTaskFinished(), w->GetTaskCount()) << "waiter " << w->name;
-    }
+    static void ExpectNoWaiterHeld(const Board& b) { boardcheck::ExpectNoWaiterHeld(b); }
 
     std::unique_ptr<Scenario> m_Scenario;
 };
