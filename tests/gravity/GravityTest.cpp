@@ -177,7 +177,9 @@ TEST_F(SnapshotTest, TheRulesSeeTheBoardAsItStands) {
             EXPECT_EQ(c.blocked, t.IsBlock) << x << "," << y;
             EXPECT_EQ(c.needFill, t.IsNeedFill) << x << "," << y;
             EXPECT_EQ(c.hasPiece, Board::HoldsPiece(t)) << x << "," << y;
-            if (c.hasPiece) EXPECT_TRUE(tokens.insert(c.piece.token).second) << "two pieces share a token";
+            if (c.hasPiece) {
+                EXPECT_TRUE(tokens.insert(c.piece.token).second) << "two pieces share a token";
+            }
         }
     EXPECT_TRUE(state.At(1, 2).blocked) << "the box";
 }

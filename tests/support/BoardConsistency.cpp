@@ -87,8 +87,9 @@ void ExpectBoardConsistent(const Board& b, const std::string& where, const Expec
         if (!item || !item->m_MapObject) continue;
         EXPECT_GE(item->m_Quantity, 0) << where << ": a goal count went below zero";
         EXPECT_GE(item->m_QuantityText, 0) << where << ": a shown goal count went below zero";
-        if (expect.nothingInTheAir)
+        if (expect.nothingInTheAir) {
             EXPECT_EQ(item->m_QuantityText, item->m_Quantity) << where << ": the shown count lags behind";
+        }
     }
     if (expect.columnsSettled) ExpectColumnsSettled(b, where);
 
