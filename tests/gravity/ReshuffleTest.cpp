@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"SkipsAColourWithOneCandy", {"G B", "B Y", "R G"}, OBJECT_COLOR::BLUE, {0, 0}, {1, 0}},
         // The first candy stands alone behind boxes; the second one stands on
         // the first touching cell. The pair still ends up together.
-        PairCase{"SecondCandyOnTheDestination", {"box B box", "box R box", "R box box"}, OBJECT_COLOR::RED, {1, 1}, {1, 2}}),
+        PairCase{"SecondCandyOnTheDestination", {"box B box", "box R box", "R box box"}, OBJECT_COLOR::RED, {1, 1},
+                 {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReshuffleTest, OnlyCandiesMoveAndEveryRecordMatchesItsNewCell) {
@@ -217,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two groups of four: the one reached first in column order.
         HintCase{"FirstOfEqualGroups", {"B B G G", "B B G G", "R Y R Y"}, {{0, 1}, {1, 1}, {1, 2}, {0, 2}}},
-        HintCase{"LargerGroupLater", {"B B G G", "R Y G G", "R Y G G"}, {{2, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 2}, {3, 2}}},
+        HintCase{"LargerGroupLater",
+                 {"B B G G", "R Y G G", "R Y G G"},
+                 {{2, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 2}, {3, 2}}},
         // Cards and specials are no hint.
         HintCase{"CardsAndSpecials", {"card2 spB R", "card2 spV B"}, {}},
         HintCase{"NoGroup", {"R B", "B R"}, {}}),

@@ -30,7 +30,8 @@ void ExpectColumnsSettled(const Board& b, const std::string& where) {
             int above = y + 1;
             while (above < b.m_BoardHeight && (!b.At(x, above).IsEnable || !Stops(b.At(x, above)))) ++above;
             if (above == b.m_BoardHeight) {
-                if (!b.isDTBMode) ADD_FAILURE() << where << ": cell " << CellName(x, y) << " is open to the top yet empty";
+                if (!b.isDTBMode)
+                    ADD_FAILURE() << where << ": cell " << CellName(x, y) << " is open to the top yet empty";
                 continue;
             }
             const Tile& u = b.At(x, above);

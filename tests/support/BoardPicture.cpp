@@ -243,7 +243,8 @@ MapInfo RecordsFromPicture(const Picture& rows) {
     if (top >= kMapRows) ADD_FAILURE() << "the picture has more rows than the board";
     for (int r = 0; r <= top; ++r) {
         const std::vector<std::string> words = Words(rows[size_t(r)]);
-        if (int(words.size()) > kMapColumns) ADD_FAILURE() << "row " << r + 1 << " of the picture is wider than the board";
+        if (int(words.size()) > kMapColumns)
+            ADD_FAILURE() << "row " << r + 1 << " of the picture is wider than the board";
         const int y = top - r;
         for (int x = 0; x < int(words.size()) && x < kMapColumns && y < kMapRows; ++x) {
             std::string error;
