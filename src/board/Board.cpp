@@ -331,6 +331,9 @@ void Board::ResetMap() {
 
     m_IsBoostSelecting = false;
     m_BoostSelecting = BOOSTER_TYPE::NONE;
+    t1Swap = t2Swap = nullptr;
+    if (m_PanelBooster) m_PanelBooster->SetActive(false);
+    if (m_CollectBoost) m_CollectBoost->SetActive(false);
     for (GameObject* hand : {m_Hand1, m_Hand2})
         if (hand) {
             hand->SetActive(false);
@@ -341,12 +344,6 @@ void Board::ResetMap() {
     m_DoTutorial = false;
     m_CooldownBoom = false;
     isCardMode = isDTBMode = isBalloonColorMode = isMusroomColorMode = isPortalMode = isOctopusMode = false;
-}
-
-void Board::SetupPreboostButton(BOOSTER_TYPE type) {
-    (void)type;
-    // The booster buttons arrive with the boosters; until then the scene has
-    // no pre-boost button and nothing is shown.
 }
 
 UIStarBar* Board::StarBar() const {

@@ -557,6 +557,26 @@ public:
     void CollectPreboostComp();
     // The end of the level start: the level's tutorial, or normal input.
     void CheckTutorial();
+    // Both buttons show the boosters held.
+    void RefreshBoosterButtons();
+    // The effect of a booster on the cell (x, y), as the cycle applies it
+    // after the animation (RAINBOW's lines are the cycle's own sequence).
+    void ApplyBoost(BOOSTER_TYPE type, Tile& tile);
+    // The swap cells marked so far (nullptr: none) and the beats of the boosters.
+    static constexpr float kSetupBoostDelay = 0.3f;    // after the pre-play popup
+    static constexpr float kBoostFlightTime = 1.f;     // a booster flying onto its button
+    static constexpr float kRainbowBoostLines = 1.5f;  // the rainbow booster's lines, all together
+    static constexpr float kRainbowBoostTail = 0.5f;   // before its colour goes
+
+private:
+    void ArmBooster(BOOSTER_TYPE type);
+    void DisarmBooster();
+    void HideSwapMarkers();
+    void PutSwapMarker(GameObject* hand, Tile& tile);
+    void RefuseBoost(Tile& tile);
+    Co coRainbowBoost(Tile& tile);
+
+public:
 
 private:
     Tile* HitTest(Vector2 p, bool acceptBlocked);

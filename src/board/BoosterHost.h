@@ -5,9 +5,11 @@
 // boost. The global game object implements it and registers itself as the
 // current host; a board without one (a bare board in a tool or a test) holds
 // no boosters and plays no booster animation.
+#include <functional>
 #include <string>
 
 #include "level/LevelTypes.h"
+#include "platform/Math.h"
 
 class GameObject;
 
@@ -43,4 +45,36 @@ public:
 
 private:
     static inline BoosterHost* s_Current = nullptr;
+};
+
+// The board's side of the level screen's booster widgets, found on the
+// objects the board holds (m_ButtonBoost, m_ButtonPreboost, m_PanelBooster,
+// m_CollectBoost). Each is implemented by the widget's component.
+class BoosterButtonView {
+public:
+    virtual ~BoosterButtonView() = default;
+    // Shows the booster held of this type (NONE: the empty button, or the
+    // boost offer when it is open).
+    virtual void Setup(BOOSTER_TYPE type) = 0;
+    // The boost offer was taken: closed until the button shows again.
+    virtual void UsedAds() = 0;
+    // A boost can be had for an advertisement now.
+    virtual bool IsOfferOpen() const = 0;
+};
+
+class BoosterHintView {
+public:
+    virtual ~BoosterHintView() = default;
+    // Shows the picture of this type (the text is the board's m_BoosterDesc).
+    virtual void Setup(BOOSTER_TYPE type) = 0;
+    // Where the panel's picture of the type is, in world space.
+    virtual Vector3 GetBoostPos(BOOSTER_TYPE type) const = 0;
+};
+
+class BoosterFlightView {
+public:
+    virtual ~BoosterFlightView() = default;
+    // Shows the picture of this type at the start of its flight and sends it
+    // to `target`; `arrived` is called when it gets there.
+    virtual void Fly(BOOSTER_TYPE type, GameObject* target, std::function<void()> arrived) = 0;
 };

@@ -118,6 +118,34 @@ Scenario::TurnResult Scenario::PlayTurn(int x, int y, int maxFrames) {
     return TurnResult::Stuck;
 }
 
+Scenario::TurnResult Scenario::PlayBoost(BOOSTER_TYPE type, int x, int y, std::optional<std::pair<int, int>> second,
+                                         int maxFrames) {
+    if (!m_Board || !m_Board->InGrid(x, y) || type == BOOSTER_TYPE::NONE) return TurnResult::Refused;
+    if (type == BOOSTER_TYPE::SWAP && (!second || !m_Board->InGrid(second->first, second->second)))
+        return TurnResult::Refused;
+    m_Board->m_IsBoostSelecting = true;
+    m_Board->m_BoostSelecting = type;
+    m_Board->t1Swap = m_Board->t2Swap = nullptr;
+    FeedTap(x, y);
+    Engine::RunFrames(2);
+    if (type == BOOSTER_TYPE::SWAP) {
+        FeedTap(second->first, second->second);
+        Engine::RunFrames(2);
+    }
+    m_LastTap = {x, y};
+    const bool ended = Engine::RunUntil([this] { return Quiet(); }, maxFrames);
+    // A booster that found nothing to act on stays armed, as on the board;
+    // the scenario's next step is a plain tap again.
+    m_Board->m_IsBoostSelecting = false;
+    m_Board->m_BoostSelecting = BOOSTER_TYPE::NONE;
+    m_Board->t1Swap = m_Board->t2Swap = nullptr;
+    if (ended) return TurnResult::Played;
+    Log::Error("Scenario: the booster " + std::string(EnumName(type)) + " on " + std::to_string(x) + "," +
+               std::to_string(y) + " has not ended after " + std::to_string(maxFrames) +
+               " frames; still open: " + OpenWork());
+    return TurnResult::Stuck;
+}
+
 int Scenario::TappableGroupSize(int x, int y) {
     CellList scratch;
     return BoardRules::TappableGroupSize(m_Board->Snapshot(), CellRef{int8_t(x), int8_t(y)}, scratch);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/LevelTypes.h"
 #include "platform/Math.h"
 
 class Board;
@@ -54,6 +55,13 @@ public:
     // Stuck when the cap is reached; Refused for a cell outside the grid.
     enum class TurnResult { Played, Stuck, Refused };
     TurnResult PlayTurn(int x, int y, int maxFrames = kTurnFrameCap);
+    // One booster turn: the booster of `type` armed as its button would arm
+    // it, then applied with a tap on cell (x, y) (a swap with a second tap on
+    // `second`), and frames until the booster cycle and everything it set
+    // going have ended, at most `maxFrames`. Refused for a cell outside the
+    // grid or a swap without its second cell.
+    TurnResult PlayBoost(BOOSTER_TYPE type, int x, int y, std::optional<std::pair<int, int>> second = std::nullopt,
+                         int maxFrames = kTurnFrameCap);
     // Frames a turn may take before it counts as stuck: far more than the
     // longest win sequence with all its flights.
     static constexpr int kTurnFrameCap = 60 * 120;
