@@ -63,15 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TurnTest, ArmedBoosterTakesTheTapInsteadOfTheBoard) {
     Board* b = Load("pair.json");
+    // Selecting with no booster type chosen is a plain tap.
     b->m_IsBoostSelecting = true;
-    b->m_BoostSelecting = BOOSTER_TYPE::BOMB;
-    Tap(0, 0);
-    EXPECT_EQ(b->m_Moves, 20);
-
-    // Selecting with no booster type chosen is a plain tap again.
     b->m_BoostSelecting = BOOSTER_TYPE::NONE;
     Tap(0, 0);
     EXPECT_EQ(b->m_Moves, 19);
+
+    // An armed bomb takes the tap on the lone blue candy: the candy goes,
+    // no move is used and the booster is spent.
+    b->m_IsBoostSelecting = true;
+    b->m_BoostSelecting = BOOSTER_TYPE::BOMB;
+    ASSERT_EQ(ColourAt(2, 2), OBJECT_COLOR::BLUE);
+    Tap(2, 2);
+    EXPECT_EQ(b->m_Moves, 19);
+    EXPECT_EQ(ColourAt(2, 2), OBJECT_COLOR::PURPLE) << "a refill stands where the blue candy was";
+    EXPECT_FALSE(b->m_IsBoostSelecting);
+    ExpectNoWaiterHeld(*b);
 }
 
 TEST_F(TurnTest, IdleBubbleTimerFirstWaitsFiveSecondsThenDrawsFiveToTen) {
