@@ -9,6 +9,7 @@
 #include "pieces/BoardObject.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
+#include "platform/Tween.h"
 #include "platform/Random.h"
 #include "services/RemoteSettingsHandler.h"
 
@@ -333,7 +334,10 @@ void Board::ResetMap() {
     m_BoostSelecting = BOOSTER_TYPE::NONE;
     t1Swap = t2Swap = nullptr;
     if (m_PanelBooster) m_PanelBooster->SetActive(false);
-    if (m_CollectBoost) m_CollectBoost->SetActive(false);
+    if (m_CollectBoost) {
+        Tweens::Kill(m_CollectBoost);
+        m_CollectBoost->SetActive(false);
+    }
     for (GameObject* hand : {m_Hand1, m_Hand2})
         if (hand) {
             hand->SetActive(false);

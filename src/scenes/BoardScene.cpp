@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "scenes/BoosterRowBuilder.h"
 #include "scenes/LaunchOptions.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/SoundManager.h"
@@ -145,6 +146,8 @@ BoardScene* BoardScene::Build() {
 
     // The goals panel on the canvas, as the play scene's in-game popup.
     if (UIOrder* order = BuildIngamePanel(scene->m_Canvas)) scene->m_IngamePanel = order->gameObject();
+    // The booster buttons under the board and the hint panel on the in-game panel.
+    BuildBoosterRow(scene);
     UIPopup* panelPopup = scene->m_IngamePanel ? scene->m_IngamePanel->GetComponentInParent<UIPopup>() : nullptr;
     // The canvas registers with the UI manager; a main scene around the board
     // takes the popup calls back when the board is left.
@@ -169,6 +172,8 @@ void BoardScene::StartLevel(int level, std::shared_ptr<MapInfo> map, bool openIn
     m_Board->gameObject()->SetActive(true);
     m_Board->PlayLevel(level, std::move(map));
     m_Board->m_IsSetupBoost = openInput;
+    // A level started without the pre-play step shows the boosters held at once.
+    if (openInput) m_Board->RefreshBoosterButtons();
     m_Board->BeginPlay();  // the level is in play: the board takes taps and records the outcome
     m_Playing = true;
 }

@@ -1,10 +1,13 @@
 #include "scenes/GameManager.h"
 
+#include "platform/Animation.h"
 #include "platform/DataDir.h"
+#include "platform/Render.h"
 #include "platform/Log.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 #include "progress/PlayerInfo.h"
+#include "scenes/Gallery.h"
 #include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 
@@ -76,7 +79,36 @@ void GameManager::ConsumeBooster(BOOSTER_TYPE type) { m_BoosterManager.ConsumeBo
 
 void GameManager::ResetBooster() { m_BoosterManager.Reset(); }
 
+void GameManager::LoadBoosterTemplates() {
+    if (!m_ListBoosterTemplate.empty()) return;
+    // The animation set of each type; SWAP, SCRAMBLE and RAINBOW have none.
+    const char* sets[8] = {"booster_pop", nullptr, nullptr, "boosters", "boosters", "boosters", "booster_bomb", nullptr};
+    // The line boosters put their own picture on the arrow.
+    const char* arrows[8] = {nullptr, nullptr, nullptr, "booster_vh", "booster_v", "booster_h", nullptr, nullptr};
+    m_ListBoosterTemplate.assign(8, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        if (!sets[i]) continue;
+        std::string error;
+        GameObject* g = AnimationRig::Build(sets[i], gameObject(), 0, &error);
+        if (!g) {
+            Log::Warning("booster animation: " + error);
+            continue;
+        }
+        if (arrows[i])
+            if (GameObject* arrow = g->Find("Arrow"))
+                if (auto* s = arrow->GetComponent<SpriteRenderer>()) s->sprite = arrows[i];
+        // Over the pieces, on the effects' layer (the line boosters are put
+        // under the pieces when they play).
+        std::vector<Renderer*> parts;
+        g->GetComponentsInChildren<Renderer>(parts, true);
+        for (Renderer* r : parts) r->sortingLayerName = "Effect";
+        g->SetActive(false);
+        m_ListBoosterTemplate[size_t(i)] = g;
+    }
+}
+
 GameObject* GameManager::MakeBoosterAnimation(BOOSTER_TYPE type) {
+    LoadBoosterTemplates();
     const int i = int(type) - 1;
     if (i < 0 || i >= int(m_ListBoosterTemplate.size())) return nullptr;
     const GameObject* original = m_ListBoosterTemplate[size_t(i)];

@@ -73,6 +73,8 @@ public:
     // The booster animations, entry type - 1: inactive templates copied for
     // each use; an empty entry (or a missing one) plays nothing.
     std::vector<GameObject*> m_ListBoosterTemplate;
+    // Builds the templates from the booster animation sets, once.
+    void LoadBoosterTemplates();
 
     std::unique_ptr<AssetArchive> bundle;  // the opened level archive, or empty
     std::unique_ptr<TimeRefillUnit> m_LifeRefillCounter;
