@@ -3,10 +3,14 @@
 // line to stdout; then plays taps, one line per turn:
 //
 //   tapfall-sim --level-file PATH [--level-number N] [--seed S] [--moves-reduction P]
-//               [--tap X,Y]... [--autoplay N]
+//               [--tap X,Y]... [--boost TYPE@X,Y]... [--autoplay N]
 //
 // Each --tap presses the centre of cell (X, Y) through the input, as a
 // player's finger would, and runs frames of 1/60 s until the turn is over;
+// Each --boost arms a booster of TYPE (POP, SCRAMBLE, VH, V, H, BOMB,
+// RAINBOW) and taps cell (X, Y) with it; SWAP@X1,Y1:X2,Y2 taps the two cells
+// of a swap. Taps and boosters are played in the order they are given, and a
+// booster's line carries "boost":TYPE besides its "tap".
 // --autoplay N then plays up to N more taps on its own, each on the first cell
 // of the largest group a tap would play. Every turn prints one more line with
 // "tap":[X,Y], that turn's sounds and log lines, "warning" when the few-moves
@@ -21,6 +25,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -49,6 +54,61 @@ std::pair<int, int> ParseCell(const std::string& text) {
     return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
 }
 
+// One booster step: TYPE@X,Y, or SWAP@X1,Y1:X2,Y2.
+struct BoostStep {
+    BOOSTER_TYPE type = BOOSTER_TYPE::NONE;
+    std::pair<int, int> cell;
+    std::optional<std::pair<int, int>> second;
+};
+
+// The step of a --boost value, or nothing with *why saying what is wrong.
+std::optional<BoostStep> ParseBoost(const std::string& text, std::string* why) {
+    const auto at = text.find('@');
+    if (at == std::string::npos) {
+        *why = "expected a booster as TYPE@X,Y (such as BOMB@4,4, or SWAP@1,1:1,2), got '" + text + "'";
+        return std::nullopt;
+    }
+    BoostStep step;
+    const std::string name = text.substr(0, at);
+    const auto type = EnumFromName<BOOSTER_TYPE>(name);
+    if (!type || *type == BOOSTER_TYPE::NONE) {
+        *why = "unknown booster '" + name + "' (POP, SWAP, SCRAMBLE, VH, V, H, BOMB, RAINBOW)";
+        return std::nullopt;
+    }
+    step.type = *type;
+    std::string cells = text.substr(at + 1);
+    const auto colon = cells.find(':');
+    if ((step.type == BOOSTER_TYPE::SWAP) != (colon != std::string::npos)) {
+        *why = step.type == BOOSTER_TYPE::SWAP ? "a swap needs two cells, as SWAP@X1,Y1:X2,Y2"
+                                               : "only a swap takes two cells: " + name + "@X,Y";
+        return std::nullopt;
+    }
+    const std::string first = cells.substr(0, colon);
+    if (std::string bad = CheckCell(first); !bad.empty()) {
+        *why = bad;
+        return std::nullopt;
+    }
+    step.cell = ParseCell(first);
+    if (colon != std::string::npos) {
+        const std::string second = cells.substr(colon + 1);
+        if (std::string bad = CheckCell(second); !bad.empty()) {
+            *why = bad;
+            return std::nullopt;
+        }
+        step.second = ParseCell(second);
+        if (*step.second == step.cell) {
+            *why = "a swap needs two different cells, got '" + text + "'";
+            return std::nullopt;
+        }
+    }
+    return step;
+}
+
+std::string CheckBoost(const std::string& text) {
+    std::string why;
+    return ParseBoost(text, &why) ? std::string() : why;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,11 +130,19 @@ int main(int argc, char** argv) {
                                      "Remote moves reduction in percent for levels above 50 (default 0)")
                           ->check(CLI::Range(0, 100))
                           ->type_name("P");
-    app.add_option("--tap", taps, "Tap the centre of cell X,Y (repeatable; played in order)")
+    auto* tapOption = app.add_option("--tap", taps, "Tap the centre of cell X,Y (repeatable; played in order)")
         ->check(CLI::Validator(CheckCell, "X,Y"))
         ->type_name("X,Y")
         ->take_all()
         ->allow_extra_args(false);
+    std::vector<std::string> boosts;
+    auto* boostOption = app.add_option("--boost", boosts,
+                                       "Use a booster: TYPE@X,Y, or SWAP@X1,Y1:X2,Y2 (repeatable; played in order "
+                                       "with the taps)")
+                            ->check(CLI::Validator(CheckBoost, "TYPE@X,Y"))
+                            ->type_name("TYPE@X,Y")
+                            ->take_all()
+                            ->allow_extra_args(false);
     app.add_option("--autoplay", autoplay, "After the taps, play up to N taps on the largest group")
         ->check(CLI::NonNegativeNumber)
         ->type_name("N");
@@ -110,10 +178,32 @@ int main(int argc, char** argv) {
         std::cout << scenario.Snapshot().dump() << std::endl;
         return 0;
     };
-    for (const std::string& tap : taps) {
+    auto boost = [&](const BoostStep& step) -> int {
+        const auto [x, y] = step.cell;
+        const Scenario::TurnResult result = scenario.PlayBoost(step.type, x, y, step.second);
+        nlohmann::ordered_json line = scenario.Snapshot();
+        line["boost"] = std::string(EnumName(step.type));
+        if (result == Scenario::TurnResult::Stuck) {
+            std::cerr << "tapfall-sim: the booster " << EnumName(step.type) << " on " << x << "," << y
+                      << " did not end within " << Scenario::kTurnFrameCap
+                      << " frames; still open: " << scenario.OpenWork() << "\n";
+            std::cout << line.dump() << std::endl;
+            return 3;
+        }
+        std::cout << line.dump() << std::endl;
+        return 0;
+    };
+    // Taps and boosters in the order they were given.
+    size_t nextTap = 0, nextBoost = 0;
+    for (const CLI::Option* option : app.parse_order()) {
         if (scenario.Ended()) return 0;
-        auto [x, y] = ParseCell(tap);
-        if (int code = play(x, y)) return code;
+        if (option == tapOption && nextTap < taps.size()) {
+            auto [x, y] = ParseCell(taps[nextTap++]);
+            if (int code = play(x, y)) return code;
+        } else if (option == boostOption && nextBoost < boosts.size()) {
+            std::string why;
+            if (int code = boost(*ParseBoost(boosts[nextBoost++], &why))) return code;
+        }
     }
     for (int i = 0; i < autoplay; ++i) {
         if (scenario.Ended()) return 0;
