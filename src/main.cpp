@@ -83,6 +83,9 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
     app.add_option("--level-file", o.levelFile, "Play the level document in this file")
         ->check(CLI::ExistingFile)
         ->type_name("PATH");
+    app.add_option("--preboost", o.preboost, "With --level: start holding this pre-boost (POP, SWAP, SCRAMBLE, VH, V, H, BOMB, RAINBOW)")
+        ->check(CLI::IsMember({"POP", "SWAP", "SCRAMBLE", "VH", "V", "H", "BOMB", "RAINBOW"}))
+        ->type_name("TYPE");
     auto* seedOption = app.add_option("--seed", seed, "Fixed random seed (the same seed plays the same)")->type_name("S");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--window", window, "Window size in points, e.g. 540x960")

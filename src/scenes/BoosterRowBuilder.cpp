@@ -122,7 +122,8 @@ void BuildHintPanel(BoardScene* scene, Board* board) {
     auto* hint = panel->AddComponent<PopupBooster>();
 
     GameObject* slot = CreateUIObject("Picture", panel);
-    UIRect::Of(slot)->Place({0, 0.5f}, {100, 0}, {150, 150});
+    // Places are measured from the panel's left edge (the pivot of each part).
+    UIRect::Of(slot)->Place({0, 0.5f}, {36, 8}, {150, 150});
     for (int i = 0; i < 8; ++i) {
         GameObject* p = CreateUIObject(std::string("Booster ") + std::string(EnumName(BOOSTER_TYPE(i + 1))), slot);
         UIRect::Of(p)->StretchToParent();
@@ -135,15 +136,13 @@ void BuildHintPanel(BoardScene* scene, Board* board) {
     }
 
     GameObject* textObject = CreateUIObject("Description", panel);
-    UIRect::Of(textObject)->Place({0, 0.5f}, {375, 0}, {330, 210});
+    UIRect::Of(textObject)->Place({0, 0.5f}, {200, 8}, {330, 200});
     auto* text = textObject->AddComponent<UIText>();
-    text->fontSize = 36;
+    text->fontSize = 32;
     text->bold = true;
     text->wrap = true;
     text->alignment = TextAnchor::MiddleLeft;
-    text->color = kWhite;
-    text->outlineColor = kInk;
-    text->shadowColor = Color{0, 0, 0, 0.35f};
+    text->color = kInk;
     board->m_PanelBooster = panel;
     board->m_BoosterDesc = text;
     panel->SetActive(false);

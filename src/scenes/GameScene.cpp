@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "board/Board.h"
 #include "scenes/BackgroundManager.h"
 #include "scenes/BoardScene.h"
 #include "scenes/GameManager.h"
@@ -469,6 +470,16 @@ bool PutLevelOnBoard(const GameScene& scene, int level, const std::string& level
     return true;
 }
 
+// A level started from the command line may be given a pre-boost to try.
+void GivePreboost(const GameScene& scene, const std::string& name) {
+    const auto type = EnumFromName<BOOSTER_TYPE>(name);
+    if (name.empty() || !type || *type == BOOSTER_TYPE::NONE) return;
+    BoosterManager& boosters = scene.gameManager->m_BoosterManager;
+    boosters.m_Preboost = *type;
+    boosters.m_NumPreboost = BoosterManager::DrawUses(*type);
+    if (BoardScene* b = BoardScene::Current()) b->m_Board->RefreshBoosterButtons();
+}
+
 }  // namespace
 
 GameScene BuildGameScene(const LaunchOptions& options) {
@@ -546,6 +557,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         if (PutLevelOnBoard(scene, level, options.levelFile, &scene.error)) {
             play->HidePopup(PopupName::PopupMainMenu);
             play->m_Playing = true;
+            GivePreboost(scene, options.preboost);
         } else if (scene.error.empty()) {
             scene.error = "level " + std::to_string(level) + " could not be started";
         }
