@@ -93,8 +93,9 @@ void ButtonBooster::Update() {
         if (counting) ShowCountDown(m_Shown == BOOSTER_TYPE::NONE);
     }
 
-    // A press on the button (not taken by a control of the interface).
-    if (Input::GetMouseButtonDown(0) && EventSystem::pressed() == nullptr) {
+    // A press on the button, unless the interface took it (a control, or a
+    // popup over the board).
+    if (Input::GetMouseButtonDown(0) && EventSystem::pressed() == nullptr && !EventSystem::IsPointerOverUI()) {
         Vector2 world;
         if (Board::PointerWorld(world) && Contains(world)) Press();
     }
@@ -117,11 +118,16 @@ bool ButtonBooster::Contains(Vector2 world) const {
 
 void ButtonBooster::Press() {
     if (!Board::HasInstance()) return;
-    SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
-    Tweens::Kill(gameObject(), true);
-    transform().localScale = Vector3{1, 1, 1};
-    Tweens::PunchScale(gameObject(), Vector3{-0.12f, -0.12f, 0}, 0.25f, 6);
     Board* board = Board::Instance();
+    // The button answers only when the board would take it.
+    const bool tutorial = !isBoost && board->m_DoTutorial && board->m_Tutorial &&
+                          board->m_Tutorial->DoingBoosterTutorial();
+    if (board->IsNormalInputOpen() || tutorial) {
+        SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
+        Tweens::Kill(gameObject(), true);
+        transform().localScale = Vector3{1, 1, 1};
+        Tweens::PunchScale(gameObject(), Vector3{-0.12f, -0.12f, 0}, 0.25f, 6);
+    }
     if (isBoost)
         board->OnBoost();
     else

@@ -251,3 +251,45 @@ TEST_F(BoosterButtons, ThePreboostFliesInBeforeInputOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// The booster tutorial's pre-boost step, as the tutorial controller shows it.
+class BoosterTutorialStep : public Board::TutorialControl {
+public:
+    bool showing = true;
+    int nexts = 0;
+    bool IsCorrect(int, int) override { return true; }
+    void HideTutorial() override {}
+    int GetCurrentI() const override { return 4; }
+    void ShowTut(int, float) override {}
+    void ResetBoosterTutorial() override { showing = false; }
+    bool DoingBoosterTutorial() override { return showing; }
+    void BoosterTutorialNext() override { ++nexts; }
+};
+
+TEST_F(BoosterButtons, TheBoosterTutorialArmsThePreboostWhileInputIsStillClosed) {
+    Start(10);
+    host.manager.GetPreboost(BoosterManager::kBoosterTutorialLevel);
+    board()->RefreshBoosterButtons();
+    BoosterTutorialStep step;
+    board()->m_Tutorial = &step;
+    board()->m_DoTutorial = true;
+    board()->m_IsSetupBoost = false;
+
+    PressButton(false);
+    EXPECT_EQ(board()->m_BoostSelecting, B::BOMB);
+    EXPECT_EQ(step.nexts, 1);
+    // The boost button has no tutorial branch: closed input ignores it.
+    PressButton(true);
+    EXPECT_TRUE(board()->m_IsBoostSelecting);
+    // The tap of the step uses the bomb and ends the booster tutorial.
+    m_Scenario->Press(2, 1);
+    Settle();
+    EXPECT_EQ(host.manager.m_Preboost, B::NONE);
+    EXPECT_FALSE(step.showing);
+    EXPECT_TRUE(board()->m_IsSetupBoost) << "normal input opens with the step's tap";
+    board()->m_Tutorial = nullptr;
+}
+
+}  // namespace
