@@ -156,6 +156,7 @@ void ButtonBooster::Setup(BOOSTER_TYPE type) {
         const int uses = host ? (isBoost ? host->BoostUses() : host->PreboostUses()) : 1;
         if (m_TextCount) m_TextCount->text = std::to_string(uses);
         SetVisible(m_CountBadge, true);
+        SetVisible(m_TextCount ? m_TextCount->gameObject() : nullptr, true);
         if (picture && *BoosterIdleAnimation(type)) {
             SetRenderersEnabled(picture, false);
             m_Glitched = picture;
@@ -164,12 +165,14 @@ void ButtonBooster::Setup(BOOSTER_TYPE type) {
     }
     if (m_TextCount) m_TextCount->text = "0";
     SetVisible(m_CountBadge, true);
+    SetVisible(m_TextCount ? m_TextCount->gameObject() : nullptr, true);
     if (isBoost && isAdsAvailable && !counting) {
         SetVisible(m_Icon, false);
         ShowCountDown(false);
         SetVisible(m_Chest, true);
         // The offer is no use as a count of zero: the badge goes with it.
         SetVisible(m_CountBadge, false);
+        SetVisible(m_TextCount ? m_TextCount->gameObject() : nullptr, false);
         return;
     }
     SetVisible(m_Chest, false);

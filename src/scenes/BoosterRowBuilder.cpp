@@ -163,7 +163,8 @@ void BuildBoosterRow(BoardScene* scene) {
 
     GameObject* flying = GameObject::Create("CollectBoost", board->gameObject());
     auto* collect = flying->AddComponent<CollectBoost>();
-    collect->m_ListBooster = TypePictures(flying, 1.6f, 0);
+    // Big as it sets off: a reward shrinking onto its button.
+    collect->m_ListBooster = TypePictures(flying, 2.6f, 0);
     OnLayer(flying, "Overlay");
     flying->SetActive(false);
     board->m_CollectBoost = flying;

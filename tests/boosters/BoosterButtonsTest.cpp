@@ -180,6 +180,7 @@ TEST_F(BoosterButtons, TheOfferOpensThirtySecondsAfterTheButtonShowsFromLevelFif
         RunSeconds(0.3f);
         EXPECT_TRUE(button->IsOfferOpen());
         EXPECT_TRUE(button->ChestShown());
+        EXPECT_FALSE(button->m_TextCount->gameObject()->activeSelf()) << "no count of zero under the offer";
         EXPECT_EQ(button->CooldownText(), "");
         m_Scenario.reset();
         Engine::Reset();
