@@ -16,6 +16,7 @@
 #include "services/RemoteSettingsHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/UICanvas.h"
+#include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
 
@@ -148,6 +149,11 @@ BoardScene* BoardScene::Build() {
     if (UIOrder* order = BuildIngamePanel(scene->m_Canvas)) scene->m_IngamePanel = order->gameObject();
     // The booster buttons under the board and the hint panel on the in-game panel.
     BuildBoosterRow(scene);
+    // The pause popup may open only while the board takes normal input (not
+    // during the level start or a locked tutorial step), unless the game has
+    // a rule of its own.
+    if (!UIHooks::Get().canShowPause)
+        UIHooks::Get().canShowPause = [] { return Board::HasInstance() && Board::Instance()->CanShowPause(); };
     UIPopup* panelPopup = scene->m_IngamePanel ? scene->m_IngamePanel->GetComponentInParent<UIPopup>() : nullptr;
     // The canvas registers with the UI manager; a main scene around the board
     // takes the popup calls back when the board is left.
