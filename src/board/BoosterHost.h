@@ -10,10 +10,11 @@
 
 #include "level/LevelTypes.h"
 #include "platform/Math.h"
+#include "platform/RegisteredInterface.h"
 
 class GameObject;
 
-class BoosterHost {
+class BoosterHost : public RegisteredInterface<BoosterHost> {
 public:
     virtual ~BoosterHost() = default;
 
@@ -38,13 +39,6 @@ public:
     virtual void ForceShowInterstitial() = 0;
     // The notice that a booster needs the network.
     virtual void ShowNoInternet() = 0;
-
-    // The registered host, or nullptr.
-    static BoosterHost* Current() { return s_Current; }
-    static void SetCurrent(BoosterHost* host) { s_Current = host; }
-
-private:
-    static inline BoosterHost* s_Current = nullptr;
 };
 
 // The board's side of the level screen's booster widgets, found on the

@@ -14,6 +14,7 @@
 #include "board/BoosterHost.h"
 #include "board/effects/EffectRainbow.h"
 #include "board/effects/LineController.h"
+#include "pieces/SoundSink.h"
 #include "pieces/BoardObject.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
@@ -23,7 +24,6 @@
 #include "platform/UI.h"
 #include "play/UIOrder.h"
 #include "services/Analytics.h"
-#include "ui/SoundManager.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ const BoosterAnimation* AnimationOf(BOOSTER_TYPE type) {
 
 BoosterButtonView* ButtonOf(GameObject* g) { return g ? g->GetComponent<BoosterButtonView>() : nullptr; }
 
-void Sound(SoundName name) { SoundManager::Instance()->PlaySoundFx(name); }
+void Sound(SoundName name) { SoundSink::Play(name); }
 
 // The sound of a booster's strike, when its effect lands.
 void StrikeSound(BOOSTER_TYPE type) {
@@ -78,7 +78,7 @@ void StrikeSound(BOOSTER_TYPE type) {
 
 }  // namespace
 
-BoosterHost* Board::Host() const { return m_BoosterHost ? m_BoosterHost : BoosterHost::Current(); }
+BoosterHost* Board::Host() const { return m_BoosterHost ? m_BoosterHost : BoosterHost::Get(); }
 
 // ---------------------------------------------------------------- buttons
 

@@ -12,7 +12,7 @@
 #include "play/CollectBoost.h"
 #include "play/PopupBooster.h"
 #include "scenes/BoardScene.h"
-#include "scenes/Gallery.h"
+#include "platform/AnimationRig.h"
 
 namespace {
 

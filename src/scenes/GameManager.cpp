@@ -7,7 +7,7 @@
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 #include "progress/PlayerInfo.h"
-#include "scenes/Gallery.h"
+#include "platform/AnimationRig.h"
 #include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 
@@ -18,7 +18,7 @@ GameManager::GameManager()
 GameManager::~GameManager() = default;
 
 void GameManager::InitInstance() {
-    BoosterHost::SetCurrent(this);
+    BoosterHost::Set(this);
     // Lives first: the time spent away is credited before anything else asks.
     m_LifeRefillCounter->Load();
     m_PlayerInfo = gameObject()->GetComponent<PlayerInfo>();
@@ -33,7 +33,7 @@ void GameManager::InitInstance() {
 void GameManager::Update() { m_LifeRefillCounter->Update(); }
 
 void GameManager::OnDestroy() {
-    if (BoosterHost::Current() == this) BoosterHost::SetCurrent(nullptr);
+    BoosterHost::Unset(this);
     if (Existing() != this) return;
     LevelSource::Unset(this);
     UIHooks& hooks = UIHooks::Get();

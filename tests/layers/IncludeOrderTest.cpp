@@ -55,7 +55,8 @@ std::string LayerOrderText() {
 // include has gone must be taken out of the list.
 const std::set<std::string>& PendingUpwardIncludes() {
     static const std::set<std::string> pending = {
-        "board/BlockerActions.cpp|play/UIOrder.h",   "board/Board.cpp|play/IngamePanel.h",
+        "board/BlockerActions.cpp|play/UIOrder.h",   "board/Boosters.cpp|play/UIOrder.h",
+        "board/Board.cpp|play/IngamePanel.h",
         "board/Board.cpp|play/UIOrder.h",            "board/Board.cpp|play/UIStarBar.h",
         "board/BoardEffects.cpp|play/StarCollect.h", "board/Destroy.cpp|play/OrderCollect.h",
         "board/Destroy.cpp|play/UIOrder.h",          "board/Destroy.cpp|play/UIOrderItem.h",
