@@ -102,8 +102,8 @@ void ButtonBooster::Update() {
 }
 
 void ButtonBooster::LateUpdate() {
-    // The picture hidden for its first frame shows from the next one.
-    if (m_Glitched) {
+    // The picture hidden when it was shown comes back from the next frame on.
+    if (m_Glitched && Time::frameCount > m_GlitchFrame) {
         SetRenderersEnabled(m_Glitched, true);
         m_Glitched = nullptr;
     }
@@ -160,6 +160,7 @@ void ButtonBooster::Setup(BOOSTER_TYPE type) {
         if (picture && *BoosterIdleAnimation(type)) {
             SetRenderersEnabled(picture, false);
             m_Glitched = picture;
+            m_GlitchFrame = Time::frameCount;
         }
         return;
     }

@@ -7,6 +7,7 @@
 // The boost button's offer opens 30 s after the button shows, from level 15
 // on; the count-down shows in whole seconds while the button is empty.
 #include <string>
+#include <cstdint>
 #include <vector>
 
 #include "board/BoosterHost.h"
@@ -63,6 +64,7 @@ private:
     bool m_CheckOffer = false;
     BOOSTER_TYPE m_Shown = BOOSTER_TYPE::NONE;
     GameObject* m_Glitched = nullptr;  // the picture hidden for its first frame
+    int64_t m_GlitchFrame = 0;         // the frame it was hidden in
 };
 
 // The picture of a booster type among `pictures` (entry type - 1) is shown,

@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Render.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "play/ButtonBooster.h"
 
@@ -19,11 +20,13 @@ void CollectBoost::Setup(BOOSTER_TYPE type) {
     if (picture && *BoosterIdleAnimation(type)) {
         SetRenderersEnabled(picture, false);
         m_Glitched = picture;
+        m_GlitchFrame = Time::frameCount;
     }
 }
 
 void CollectBoost::LateUpdate() {
-    if (m_Glitched) {
+    // The picture hidden when it was shown comes back from the next frame on.
+    if (m_Glitched && Time::frameCount > m_GlitchFrame) {
         SetRenderersEnabled(m_Glitched, true);
         m_Glitched = nullptr;
     }

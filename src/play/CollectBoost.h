@@ -2,6 +2,7 @@
 // The picture of a new booster flying onto its button: the pre-boost at the
 // level start, a boost taken from the offer. It starts a little above the
 // middle of the view at full size and shrinks on its way.
+#include <cstdint>
 #include <vector>
 
 #include "board/BoosterHost.h"
@@ -26,4 +27,5 @@ public:
 
 private:
     GameObject* m_Glitched = nullptr;
+    int64_t m_GlitchFrame = 0;
 };
