@@ -77,12 +77,17 @@ public:
             GameObject::Destroy(s_Instance->gameObject());
         }
         s_Instance = self;
+        s_Registered = this;
         // The engine has a single scene, so surviving scene loads needs nothing here.
         self->InitInstance();
     }
 
     ~MonoSingleton() override {
-        if (s_Instance == static_cast<T*>(this)) s_Instance = nullptr;
+        // By now the derived part is gone: compare addresses, never cast to T.
+        if (s_Registered == this) {
+            s_Instance = nullptr;
+            s_Registered = nullptr;
+        }
     }
 
 protected:
@@ -99,4 +104,5 @@ protected:
 
 private:
     static inline T* s_Instance = nullptr;
+    static inline const MonoSingleton* s_Registered = nullptr;  // s_Instance as this base
 };
