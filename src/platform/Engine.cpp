@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <bit>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -51,10 +53,23 @@ void RunHooks(FramePhase phase) {
 // added; ones added during the walk wait for the next frame.
 template <class F>
 void ForEachWithHook(Component::Hook hook, F f) {
-    const size_t end = Component::RegistrySize();
-    for (size_t i = Component::NextWithHook(hook, 0, end); i < end; i = Component::NextWithHook(hook, i + 1, end)) {
-        Component* c = Component::All()[i];
-        if (c && c->isActiveAndEnabled()) f(c);
+    const Component::Slots& slots = Component::LoopSlots();
+    const std::vector<Component*>& all = *slots.all;
+    const std::vector<uint64_t>& active = *slots.active;
+    const std::vector<uint64_t>& wanted = *slots.hooks[int(hook)];
+    const size_t end = all.size();
+    for (size_t w = 0; w * 64 < end; ++w) {
+        // Read afresh after every call: a hook may switch any component.
+        auto word = [&] { return w < active.size() && w < wanted.size() ? active[w] & wanted[w] : 0; };
+        uint64_t bits = word();
+        while (bits) {
+            const size_t i = w * 64 + size_t(std::countr_zero(bits));
+            if (i >= end) return;
+            Component* c = all[i];
+            if (c && c->isActiveAndEnabled()) f(c);
+            const unsigned next = unsigned(i % 64) + 1;
+            bits = next == 64 ? 0 : word() & (~uint64_t(0) << next);
+        }
     }
 }
 }  // namespace

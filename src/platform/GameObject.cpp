@@ -27,6 +27,7 @@ public:
     uint64_t Word(size_t w) const { return w < m_Words.size() ? m_Words[w] : 0; }
     size_t Words() const { return m_Words.size(); }
     void Clear() { m_Words.clear(); }
+    const std::vector<uint64_t>& words() const { return m_Words; }
 
 private:
     std::vector<uint64_t> m_Words;
@@ -385,21 +386,15 @@ void Component::SetHookBit(Hook hook, bool on) {
         s.hooks[int(hook)].Set(m_RegistryIndex, on);
 }
 
-size_t Component::NextWithHook(Hook hook, size_t index, size_t end) {
-    const SceneState& s = Scene();
-    const SlotBits& wanted = s.hooks[int(hook)];
-    size_t w = index / 64;
-    const size_t words = std::min(s.active.Words(), wanted.Words());
-    if (w >= words) return end;
-    uint64_t bits = s.active.Word(w) & wanted.Word(w) & (~uint64_t(0) << (index % 64));
-    for (;;) {
-        if (bits) {
-            const size_t i = w * 64 + size_t(std::countr_zero(bits));
-            return i < end ? i : end;
-        }
-        if (++w >= words || w * 64 >= end) return end;
-        bits = s.active.Word(w) & wanted.Word(w);
-    }
+const Component::Slots& Component::LoopSlots() {
+    // The vectors stay where they are for the whole run (the tidy-up moves
+    // their contents, never the vectors themselves).
+    static const Slots slots = [] {
+        SceneState& s = Scene();
+        return Slots{&s.components, &s.active.words(),
+                     {&s.hooks[0].words(), &s.hooks[1].words(), &s.hooks[2].words()}};
+    }();
+    return slots;
 }
 
 void Component::CompactRegistry() {

@@ -207,15 +207,19 @@ public:
     static const std::vector<Component*>& All();
     bool started() const { return m_Started; }
 
-    // What the frame loop walks: the components that are active and enabled
-    // and still want the hook, in the order they were added. The loop keeps a
-    // cursor; components that become active or inactive while it walks are
-    // met or skipped just as a walk over every component would.
+    // What the frame loop walks: one bit per slot of All() for "active and
+    // enabled" and one per hook for "still wants it" (Start: not started
+    // yet). The loop walks the slots whose both bits are set, in the order
+    // the components were added, reading the bits afresh after each call, so
+    // components that become active or inactive meanwhile are met or skipped
+    // just as a walk over every component would.
     enum class Hook { Start, Update, LateUpdate };
-    // The first such component at or after `index` and before `end`; `end`
-    // when there is none.
-    static size_t NextWithHook(Hook hook, size_t index, size_t end);
-    static size_t RegistrySize() { return All().size(); }
+    struct Slots {
+        const std::vector<Component*>* all;
+        const std::vector<uint64_t>* active;
+        const std::vector<uint64_t>* hooks[3];
+    };
+    static const Slots& LoopSlots();
     // The place in All(): later-added components have larger ones.
     size_t RegistryIndex() const { return m_RegistryIndex; }
 
