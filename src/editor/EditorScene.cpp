@@ -1,6 +1,7 @@
 #include "editor/EditorScene.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "board/Board.h"
@@ -25,6 +26,7 @@ struct SceneState {
     int lastLevel = 0;
     GameObject* playTest = nullptr;
     int playTestLevel = 0;
+    std::optional<MEObject> tool;  // the tool in hand when the editor was left
 };
 
 SceneState& State() {
@@ -114,6 +116,7 @@ MapEditor* EditorScene::OpenEditor(int level) {
     MapEditor* editor = s.editorRoot->AddComponent<MapEditor>();
     editor->m_CurrentMapName = level;
     editor->m_PanelOrder = true;
+    if (s.tool) editor->m_SelectedObject = *s.tool;
     editor->CreateTileMap();
     editor->ReadMap();
     s.lastLevel = level;
@@ -125,6 +128,7 @@ void EditorScene::OpenMainScene() {
     SceneState& s = State();
     if (EditorOpen()) {
         s.lastLevel = MapEditor::Instance()->m_CurrentMapName;
+        s.tool = MapEditor::Instance()->m_SelectedObject;
         GameObject::DestroyImmediate(s.editorRoot);
     }
     s.editorRoot = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@ struct Gui {
 
     // The cell last painted in the current drag, so a drag paints each cell once.
     int strokeX = -1, strokeY = -1;
+    bool stroking = false;
     // What waits for the designer's answer in a dialog.
     enum class Ask { None, Problems, Replace, Unsaved, PlayTestUnsaved };
     Ask ask = Ask::None;
@@ -45,6 +47,16 @@ struct Gui {
     char levelField[8] = "";
     BotCheck bot;
     int botLevel = 0;
+    // Keys pressed since the last frame. Taken from the events themselves, so
+    // a key pressed and let go within one frame still counts.
+    std::vector<SDL_Keysym> keys;
+    // The pointer as the window's events tell it (a drag is followed even
+    // when the pointer's state is polled between its moves).
+    ImVec2 pointer{-1, -1};
+    bool leftDown = false;
+    bool pressed = false;  // went down since the last frame
+    // The play-test leaves the editor's scene, so it waits until the panels are drawn.
+    bool playTestAsked = false;
 };
 
 Gui& G() {
@@ -203,7 +215,7 @@ void StartBotCheck() {
 void PlayTest() {
     MapEditor* editor = MapEditor::Instance();
     if (!editor->HasUnsavedChanges() && editor->SavedLevelExists()) {
-        editor->OnPlayTest();
+        G().playTestAsked = true;
         return;
     }
     Gui& g = G();
@@ -269,24 +281,34 @@ void Grid(MapEditor* editor, float size) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     ImGui::InvisibleButton("##grid", {size, size}, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered();
-    ImVec2 mouse = ImGui::GetIO().MousePos;
-    int hx = int((mouse.x - origin.x) / cell), hy = kMapRows - 1 - int((mouse.y - origin.y) / cell);
-    const bool inside = hovered && mouse.x >= origin.x && mouse.y >= origin.y && hx >= 0 && hx < kMapColumns &&
-                        hy >= 0 && hy < kMapRows;
+    auto cellAt = [&](ImVec2 p, int& x, int& y) {
+        if (p.x < origin.x || p.y < origin.y || p.x >= origin.x + size || p.y >= origin.y + size) return false;
+        x = int((p.x - origin.x) / cell);
+        y = kMapRows - 1 - int((p.y - origin.y) / cell);
+        return x >= 0 && x < kMapColumns && y >= 0 && y < kMapRows;
+    };
+    int hx = -1, hy = -1;
+    const bool inside = hovered && cellAt(g.pointer, hx, hy);
 
-    // Painting: a press starts a stroke, the drag paints every cell it crosses.
-    if (ImGui::IsItemActivated() && ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+    // Painting: a press on the grid starts a stroke, the drag paints every
+    // cell it crosses, letting go ends it (one edit for undo).
+    int px = -1, py = -1;
+    const bool onGrid = cellAt(g.pointer, px, py);
+    if (g.pressed && onGrid && G().ask == Gui::Ask::None && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
         editor->BeginStroke();
+        g.stroking = true;
         g.strokeX = g.strokeY = -1;
     }
-    if (ImGui::IsItemActive() && ImGui::IsMouseDown(ImGuiMouseButton_Left) && inside &&
-        (hx != g.strokeX || hy != g.strokeY)) {
-        editor->ClickTile(hx, hy);
-        g.strokeX = hx;
-        g.strokeY = hy;
+    if (g.stroking && g.leftDown && onGrid && (px != g.strokeX || py != g.strokeY)) {
+        editor->ClickTile(px, py);
+        g.strokeX = px;
+        g.strokeY = py;
     }
-    if (ImGui::IsItemDeactivated()) {
+    if (g.stroking && !g.leftDown) {
+        // A press and release within one frame still paints its cell.
+        if (g.strokeX < 0 && onGrid) editor->ClickTile(px, py);
         editor->EndStroke();
+        g.stroking = false;
         g.strokeX = g.strokeY = -1;
     }
     // A right click picks up the cell's piece as the tool.
@@ -527,12 +549,12 @@ void Dialogs(MapEditor* editor) {
             ImGui::Text("The game plays level %s as it is saved.", level.c_str());
             if (ImGui::Button("Save and play")) {
                 close();
-                RequestSave([editor] { editor->OnPlayTest(); });
+                RequestSave([] { G().playTestAsked = true; });
             }
             ImGui::SameLine();
             if (ImGui::Button(editor->SavedLevelExists() ? "Play as saved" : "Play the archive's level")) {
                 close();
-                editor->OnPlayTest();
+                g.playTestAsked = true;
             }
             ImGui::SameLine();
             if (ImGui::Button("Cancel")) close();
@@ -543,24 +565,28 @@ void Dialogs(MapEditor* editor) {
 }
 
 void Shortcuts(MapEditor* editor) {
-    ImGuiIO& io = ImGui::GetIO();
-    if (io.WantTextInput || G().ask != Gui::Ask::None) return;
-    if (io.KeyCtrl) {
-        if (ImGui::IsKeyPressed(SDL_SCANCODE_Z, false)) {
-            if (io.KeyShift)
-                editor->Redo();
-            else
-                editor->Undo();
+    Gui& g = G();
+    std::vector<SDL_Keysym> keys;
+    keys.swap(g.keys);
+    if (ImGui::GetIO().WantTextInput || g.ask != Gui::Ask::None) return;
+    for (const SDL_Keysym& key : keys) {
+        const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+        const bool shift = (key.mod & KMOD_SHIFT) != 0;
+        if (ctrl) {
+            if (key.sym == SDLK_z && shift) editor->Redo();
+            else if (key.sym == SDLK_z) editor->Undo();
+            else if (key.sym == SDLK_y) editor->Redo();
+            else if (key.sym == SDLK_s) RequestSave();
+            continue;
         }
-        if (ImGui::IsKeyPressed(SDL_SCANCODE_Y, false)) editor->Redo();
-        if (ImGui::IsKeyPressed(SDL_SCANCODE_S, false)) RequestSave();
-        return;
-    }
-    if (ImGui::IsKeyPressed(SDL_SCANCODE_F5, false)) PlayTest();
-    for (SDL_Scancode code = SDL_SCANCODE_A; code <= SDL_SCANCODE_0; code = SDL_Scancode(code + 1)) {
-        if (!ImGui::IsKeyPressed(code, false)) continue;
-        const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(code));
-        if (const MEObject* tool = MEObject::ForShortcut(name)) tool->OnClick2();
+        if (key.sym == SDLK_F5) {
+            PlayTest();
+            continue;
+        }
+        if ((key.sym >= SDLK_a && key.sym <= SDLK_z) || (key.sym >= SDLK_0 && key.sym <= SDLK_9)) {
+            std::string name(1, char(std::toupper(int(key.sym))));
+            if (const MEObject* tool = MEObject::ForShortcut(name)) tool->OnClick2();
+        }
     }
 }
 
@@ -587,7 +613,10 @@ void DrawEditor() {
     if (wide) ImGui::SameLine();
     ImGui::BeginGroup();
     float paletteWidth = wide ? width - gridSize - 20 : width;
-    float paletteHeight = wide ? view->WorkSize.y * 0.6f : std::max(120.f, ImGui::GetContentRegionAvail().y - 230);
+    // Below the palette come the slots, the bot check and the last message; the palette gives way to them.
+    const bool botShown = G().bot.Running() || G().bot.Finished() || !G().bot.Error().empty();
+    const float below = 232 + (botShown ? 76 : 0) + (editor->m_Message.empty() ? 0 : 26);
+    float paletteHeight = wide ? view->WorkSize.y * 0.6f : std::max(96.f, ImGui::GetContentRegionAvail().y - below);
     ImGui::BeginChild("##palette", {paletteWidth, paletteHeight}, true);
     Palette(editor, paletteWidth - 20);
     ImGui::EndChild();
@@ -611,14 +640,36 @@ void Frame() {
     }
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The pointer as the events tell it: polling the pointer between events
+    // can lag behind a fast move or a quick tap.
+    ImGuiIO& io = ImGui::GetIO();
+    if (g.pointer.x >= 0) io.MousePos = g.pointer;
+    io.MouseDown[0] = g.leftDown || g.pressed;
     ImGui::NewFrame();
     DrawEditor();
+    g.pressed = false;
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    if (g.playTestAsked) {
+        g.playTestAsked = false;
+        g.keys.clear();
+        g.leftDown = g.pressed = false;
+        MapEditor::Instance()->OnPlayTest();
+    }
 }
 
 int Watch(void*, SDL_Event* event) {
-    if (G().started && EditorScene::EditorOpen()) ImGui_ImplSDL2_ProcessEvent(event);
+    Gui& g = G();
+    if (!g.started || !EditorScene::EditorOpen()) return 0;
+    ImGui_ImplSDL2_ProcessEvent(event);
+    if (event->type == SDL_KEYDOWN && !event->key.repeat) g.keys.push_back(event->key.keysym);
+    if (event->type == SDL_MOUSEMOTION) g.pointer = {float(event->motion.x), float(event->motion.y)};
+    if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
+        event->button.button == SDL_BUTTON_LEFT) {
+        g.pointer = {float(event->button.x), float(event->button.y)};
+        g.leftDown = event->type == SDL_MOUSEBUTTONDOWN;
+        if (g.leftDown) g.pressed = true;
+    }
     return 0;
 }
 
