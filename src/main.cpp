@@ -66,6 +66,9 @@ int RunGallery(SdlApp& app, const LaunchOptions& o) {
         }
         if (!o.seed) Random::InitState(1);  // the same particles every run
     }
+    // The level editor's page: its panels on the third level.
+    if (EditorGui::Install(app.window(), app.renderer()))
+        Gallery::AddPage({"editor", "Level editor", [](GameObject* root) { EditorScene::ShowInGallery(root, 3); }});
     Gallery* gallery = Gallery::Build(folder, o.frames > 0 ? o.frames : Gallery::kDefaultShotFrames);
     app.SetFrameCapture([gallery] { return gallery->FrameDone(); });
     int code = app.Run();

@@ -86,8 +86,19 @@ void EditorScene::Install() {
 }
 
 bool EditorScene::EditorOpen() {
-    SceneState& s = State();
-    return s.editorRoot && IsRoot(s.editorRoot);
+    if (!MapEditor::HasInstance()) return false;
+    GameObject* object = MapEditor::Instance()->gameObject();
+    return object && !object->IsDestroyed() && object->activeInHierarchy();
+}
+
+MapEditor* EditorScene::ShowInGallery(GameObject* parent, int level) {
+    GameObject* object = GameObject::Create("LevelEditor", parent);
+    MapEditor* editor = object->AddComponent<MapEditor>();
+    editor->m_CurrentMapName = level;
+    editor->m_PanelOrder = true;
+    editor->CreateTileMap();
+    editor->ReadMap();
+    return editor;
 }
 
 bool EditorScene::PlayTesting() {
@@ -98,7 +109,7 @@ bool EditorScene::PlayTesting() {
 MapEditor* EditorScene::OpenEditor(int level) {
     SceneState& s = State();
     if (level <= 0) level = s.lastLevel > 0 ? s.lastLevel : 1;
-    if (EditorOpen()) {
+    if (s.editorRoot && IsRoot(s.editorRoot)) {
         MapEditor* editor = MapEditor::Instance();
         if (editor->m_CurrentMapName != level) {
             editor->ResetBoard();
@@ -126,7 +137,7 @@ MapEditor* EditorScene::OpenEditor(int level) {
 
 void EditorScene::OpenMainScene() {
     SceneState& s = State();
-    if (EditorOpen()) {
+    if (s.editorRoot && IsRoot(s.editorRoot)) {
         s.lastLevel = MapEditor::Instance()->m_CurrentMapName;
         s.tool = MapEditor::Instance()->m_SelectedObject;
         GameObject::DestroyImmediate(s.editorRoot);

@@ -14,6 +14,7 @@
 //   UIHooks::Get().LoadScene("LevelEditor");
 #include <string>
 
+class GameObject;
 class MapEditor;
 
 class EditorScene {
@@ -34,4 +35,6 @@ public:
     static bool PlayTesting();
     // Ends a running play-test and opens the editor on its level.
     static void EndPlayTest();
+    // The editor on `level` under `parent`, for the review gallery's page.
+    static MapEditor* ShowInGallery(GameObject* parent, int level);
 };
