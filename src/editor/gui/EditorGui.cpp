@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -55,6 +56,11 @@ struct Gui {
     ImVec2 pointer{-1, -1};
     bool leftDown = false;
     bool pressed = false;  // went down since the last frame
+    ImVec2 downAt{-1, -1};
+    // Where the pointer went with the button held since the last frame, so a
+    // quick drag paints every cell it crossed even when a frame is slow.
+    std::vector<ImVec2> trail;
+    ImVec2 lastPainted{-1, -1};
     // The play-test leaves the editor's scene, so it waits until the panels are drawn.
     bool playTestAsked = false;
 };
@@ -293,24 +299,37 @@ void Grid(MapEditor* editor, float size) {
     // Painting: a press on the grid starts a stroke, the drag paints every
     // cell it crosses, letting go ends it (one edit for undo).
     int px = -1, py = -1;
-    const bool onGrid = cellAt(g.pointer, px, py);
-    if (g.pressed && onGrid && G().ask == Gui::Ask::None && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
+    if (g.pressed && cellAt(g.downAt, px, py) && g.ask == Gui::Ask::None &&
+        !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
         editor->BeginStroke();
         g.stroking = true;
         g.strokeX = g.strokeY = -1;
+        g.lastPainted = g.downAt;
     }
-    if (g.stroking && g.leftDown && onGrid && (px != g.strokeX || py != g.strokeY)) {
-        editor->ClickTile(px, py);
-        g.strokeX = px;
-        g.strokeY = py;
+    if (g.stroking) {
+        auto paint = [&](ImVec2 p) {
+            int x, y;
+            if (!cellAt(p, x, y) || (x == g.strokeX && y == g.strokeY)) return;
+            editor->ClickTile(x, y);
+            g.strokeX = x;
+            g.strokeY = y;
+        };
+        paint(g.lastPainted);
+        for (ImVec2 to : g.trail) {
+            // Steps of a third of a cell along the way: no cell is jumped over.
+            ImVec2 from = g.lastPainted;
+            float dx = to.x - from.x, dy = to.y - from.y;
+            int steps = std::max(1, int(std::max(std::abs(dx), std::abs(dy)) / (cell / 3)));
+            for (int i = 1; i <= steps; ++i) paint({from.x + dx * float(i) / float(steps), from.y + dy * float(i) / float(steps)});
+            g.lastPainted = to;
+        }
+        if (!g.leftDown) {
+            editor->EndStroke();
+            g.stroking = false;
+            g.strokeX = g.strokeY = -1;
+        }
     }
-    if (g.stroking && !g.leftDown) {
-        // A press and release within one frame still paints its cell.
-        if (g.strokeX < 0 && onGrid) editor->ClickTile(px, py);
-        editor->EndStroke();
-        g.stroking = false;
-        g.strokeX = g.strokeY = -1;
-    }
+    g.trail.clear();
     // A right click picks up the cell's piece as the tool.
     if (inside && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
         const MapObject& c = editor->board[hx][hy].m_MapObject;
@@ -663,12 +682,20 @@ int Watch(void*, SDL_Event* event) {
     if (!g.started || !EditorScene::EditorOpen()) return 0;
     ImGui_ImplSDL2_ProcessEvent(event);
     if (event->type == SDL_KEYDOWN && !event->key.repeat) g.keys.push_back(event->key.keysym);
-    if (event->type == SDL_MOUSEMOTION) g.pointer = {float(event->motion.x), float(event->motion.y)};
+    if (event->type == SDL_MOUSEMOTION) {
+        g.pointer = {float(event->motion.x), float(event->motion.y)};
+        if (g.leftDown) g.trail.push_back(g.pointer);
+    }
     if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
         event->button.button == SDL_BUTTON_LEFT) {
         g.pointer = {float(event->button.x), float(event->button.y)};
         g.leftDown = event->type == SDL_MOUSEBUTTONDOWN;
-        if (g.leftDown) g.pressed = true;
+        if (g.leftDown) {
+            g.pressed = true;
+            g.downAt = g.pointer;
+            g.trail.clear();
+        }
+        g.trail.push_back(g.pointer);
     }
     return 0;
 }
