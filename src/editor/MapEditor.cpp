@@ -6,11 +6,11 @@
 #include <map>
 #include <set>
 
+#include "pieces/PictureLists.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
-#include "scenes/PictureLists.h"
 #include "ui/UIHooks.h"
 
 namespace {
