@@ -10,6 +10,8 @@
 #include <regex>
 #include <string>
 
+#include "editor/EditorScene.h"
+#include "editor/gui/EditorGui.h"
 #include "gallery/Gallery.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
@@ -35,6 +37,9 @@ namespace {
 
 // --- the review gallery (tapfall --gallery) ----------------------------------
 bool g_Gallery = false;
+// --editor [N]: open the level editor (on level N) instead of the home screen.
+bool g_Editor = false;
+int g_EditorLevel = 0;
 
 // The gallery saves its pages itself (--screenshot names a folder), turns them
 // on a fixed clock, and gets a taller window than the game unless one is asked for.
@@ -61,6 +66,9 @@ int RunGallery(SdlApp& app, const LaunchOptions& o) {
         }
         if (!o.seed) Random::InitState(1);  // the same particles every run
     }
+    // The level editor's page: its panels on the third level.
+    if (EditorGui::Install(app.window(), app.renderer()))
+        Gallery::AddPage({"editor", "Level editor", [](GameObject* root) { EditorScene::ShowInGallery(root, 3); }});
     Gallery* gallery = Gallery::Build(folder, o.frames > 0 ? o.frames : Gallery::kDefaultShotFrames);
     app.SetFrameCapture([gallery] { return gallery->FrameDone(); });
     int code = app.Run();
@@ -112,6 +120,19 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         ->check(CLI::ExistingFile)
         ->type_name("FILE")
         ->capture_default_str();
+    std::string editorLevel;
+    auto* editorOption =
+        app.add_option("--editor", editorLevel, "Open the level editor, on level N when given (1-1600)")
+            ->expected(0, 1)
+            ->type_name("[N]")
+            ->check(CLI::Validator(
+                [](std::string& v) -> std::string {
+                    static const std::regex re("[1-9][0-9]{0,3}");
+                    return v.empty() || (std::regex_match(v, re) && std::stoi(v) <= 1600)
+                               ? std::string()
+                               : "expected a level number from 1 to 1600, got '" + v + "'";
+                },
+                "N"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -123,6 +144,10 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         return 2;
     }
     if (*seedOption) o.seed = seed;
+    if (*editorOption) {
+        g_Editor = true;
+        g_EditorLevel = editorLevel.empty() ? 0 : std::stoi(editorLevel);
+    }
     if (!window.empty()) {
         auto x = window.find('x');
         o.windowWidth = std::stoi(window.substr(0, x));
@@ -187,6 +212,7 @@ int main(int argc, char** argv) {
 
     // Everything the run opened is closed in this order, whichever way it ends.
     auto shutDown = [](int code) {
+        EditorGui::Shutdown();
         Engine::Reset();
         Audio::Set(nullptr);
         PlayerPrefs::Set(nullptr);
@@ -201,5 +227,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
         return shutDown(1);
     }
+    // The editor button (and --editor) switch to the level editor and back.
+    EditorScene::Install();
+    if (!EditorGui::Install(app.window(), app.renderer()) && g_Editor) {
+        std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
+        return shutDown(1);
+    }
+    if (g_Editor) EditorScene::OpenEditor(g_EditorLevel);
     return shutDown(app.Run());
 }

@@ -942,7 +942,15 @@ void Gallery::MakePages() {
     m_Pages.push_back({"anim-avatar", "Animation: the map character", AvatarPage});
     m_Pages.push_back({"anim-popups", "Animation: popups and the heart", PopupPage});
     m_Pages.push_back({"particles", "Particle bursts", ParticlePage});
+    for (const GalleryPage& page : ExtraPages()) m_Pages.push_back(page);
 }
+
+std::vector<GalleryPage>& Gallery::ExtraPages() {
+    static std::vector<GalleryPage> pages;
+    return pages;
+}
+
+void Gallery::AddPage(GalleryPage page) { ExtraPages().push_back(std::move(page)); }
 
 Gallery* Gallery::Build(const std::string& screenshotFolder, int framesPerShot) {
     GameObject* camObject = GameObject::Create("Main Camera");

@@ -110,7 +110,12 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Pages that parts of the game above the gallery bring (the level
+    // editor), shown after the gallery's own; add them before Build.
+    static void AddPage(GalleryPage page);
+
 private:
+    static std::vector<GalleryPage>& ExtraPages();
     void MakePages();
     std::vector<GalleryPage> m_Pages;
     int m_Current = -1;

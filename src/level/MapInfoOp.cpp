@@ -370,6 +370,14 @@ std::optional<MapInfoOp> MapInfoOp::ParseJson(const std::string& text, std::stri
 
 std::optional<MapInfoOp> MapInfoOp::GetLevelInfo(int level, std::string* error) {
     std::string name = std::to_string(level);
+    // A level saved by the editor (or written by the converter) in the data
+    // folder's levels/ is played instead of the archive's: that is how a
+    // designer play-tests a level just saved. A broken one is reported and the
+    // archive's is used.
+    if (std::string saved = SavedLevelPath(level); !saved.empty()) {
+        std::string problem;
+        if (std::optional<MapInfoOp> op = Load(saved, &problem)) return op;
+    }
     const LevelSource* manager = LevelSource::Get();
     if (!manager || !manager->IsArchiveOpen()) {
         Fail(error, "Level " + name + ": the level archive is not open");
@@ -502,6 +510,14 @@ std::string MapInfoOp::LevelPath(int level) {
     std::string folder = LevelFolder();
     if (folder.empty()) return {};
     return (fs::path(folder) / (std::to_string(level) + ".json")).string();
+}
+
+std::string MapInfoOp::SavedLevelPath(int level) {
+    std::string folder = !Folder().empty() ? Folder() : DataDir::Get().empty() ? std::string() : DataDir::LevelsPath();
+    if (folder.empty()) return {};
+    fs::path path = fs::path(folder) / (std::to_string(level) + ".json");
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? path.string() : std::string();
 }
 
 void MapInfoOp::SetLevelFolder(const std::string& folder) { Folder() = folder; }

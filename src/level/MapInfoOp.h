@@ -82,7 +82,8 @@ public:
 
     bool operator==(const MapInfoOp&) const = default;
 
-    // The document of a level from the level archive: the entry named by the
+    // The document of a level: a saved one in the level folder first (see
+    // SavedLevelPath), else from the level archive the entry named by the
     // level number ("7"), or "base" when there is no such entry. Nothing when
     // the entry is broken or neither exists; then one error line naming the
     // entry and the problem goes to the log, and *error gets the same text.
@@ -113,6 +114,10 @@ public:
 
     // Where Save puts a level: <level folder>/<level>.json.
     static std::string LevelPath(int level);
+    // The saved document of `level` in the level folder, or "" when there is
+    // none. Only a folder the game chose or was given is looked in (never a
+    // guessed home folder), so tests and tools read the archive alone.
+    static std::string SavedLevelPath(int level);
     // The folder written levels go to. Unless set, it is "levels" in the
     // writable data folder.
     static void SetLevelFolder(const std::string& folder);

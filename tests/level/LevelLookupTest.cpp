@@ -286,3 +286,32 @@ TEST_F(LevelFolder, LooseFileProblemsNameTheFile) {
 }
 
 }  // namespace
+
+// A level saved in the level folder is played before the archive's entry (the
+// editor's play-test relies on it); a broken saved one is reported by name and
+// the archive's entry is played instead.
+TEST_F(LevelFolder, SavedLevelIsReadBeforeTheArchive) {
+    GameManager::Instance()->bundle =
+        AssetArchive::FromMemory({{"base", LevelWithMoves(30)}, {"4", LevelWithMoves(4)}, {"6", LevelWithMoves(6)}});
+    fs::create_directories(m_Folder);
+    std::ofstream(m_Folder / "4.json") << LevelWithMoves(44);
+    std::ofstream(m_Folder / "9.json") << LevelWithMoves(99);
+    std::ofstream(m_Folder / "6.json") << "{\"a\": [";
+    struct Case {
+        int level;
+        int moves;
+        bool reported;
+    };
+    for (Case c : {Case{4, 44, false}, Case{9, 99, false}, Case{6, 6, true}, Case{5, 30, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LogCapture log;
+        std::optional<MapInfo> info = MapInfo::GetLevelInfo(c.level);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->m_MapTarget.m_Moves, c.moves);
+        EXPECT_EQ(log.Contains((m_Folder / "6.json").string()), c.reported);
+    }
+    // Without a chosen folder nothing outside the archive is read.
+    MapInfo::SetLevelFolder("");
+    DataDir::Set("");
+    EXPECT_EQ(MapInfo::GetLevelInfo(4)->m_MapTarget.m_Moves, 4);
+}

@@ -64,7 +64,7 @@ else
     [[ "$base" == "$want"?*.png ]] || fail "expected a file starting with $want, found $base"
     i=$((i + 1))
   done
-  for name in board-1 colour-check anim-explode anim-popups particles; do
+  for name in board-1 colour-check anim-explode anim-popups particles editor; do
     ls "$shots"/page-*-"$name".png >/dev/null 2>&1 || fail "no page $name was saved"
   done
   saved=$(grep -c "screenshot saved" "$work/run.err" || true)

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# A designer's session in the level editor, under a virtual display: the
+# editor opens on level 7 (tapfall --editor 7), a row of iron boxes is painted
+# with a drag, two corners become holes, one stroke is undone (Ctrl+Z), the
+# level is saved into the data folder's levels/, play-tested on the real board
+# and the back key brings the editor back. Checks the saved document, the log
+# lines of the hand-over and that the game is still running at the end.
+# Arguments: the build folder and the source folder.
+set -uo pipefail
+
+build=${1:?usage: editor_session.sh BUILD_DIR SOURCE_DIR}
+source=${2:?usage: editor_session.sh BUILD_DIR SOURCE_DIR}
+game="$build/tapfall"
+
+if [ ! -x "$game" ]; then
+  echo "editor_session: skipped: $game was not built"
+  exit 0
+fi
+for tool in xvfb-run xdotool python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "editor_session: skipped: $tool is not installed"
+    exit 0
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TAPFALL_GAME="$game" WORK="$work"
+
+# The session itself runs inside the virtual display.
+cat >"$work/session.sh" <<'SESSION'
+set -u
+"$TAPFALL_GAME" --data-dir "$WORK/data" --editor 7 >"$WORK/game.out" 2>&1 &
+pid=$!
+win=""
+for _ in $(seq 50); do
+  win=$(xdotool search --name Tapfall 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.2
+done
+[ -n "$win" ] || { echo "no window"; kill $pid; exit 1; }
+sleep 1.5
+at() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.08; }
+# The grid: 9 cells of about 53 points from (8, 55); row 4 from the top is y = 4.
+xdotool key --window "$win" i; sleep 0.2
+at 34 296; xdotool mousedown 1; sleep 0.1
+for x in 87 140 194 247 300 354 407 460; do at $x 296; done
+xdotool mouseup 1; sleep 0.2
+xdotool key --window "$win" h; sleep 0.2
+at 34 80; xdotool click 1; sleep 0.2
+at 460 80; xdotool click 1; sleep 0.2
+at 460 508; xdotool click 1; sleep 0.2   # a third hole, undone next
+xdotool key --window "$win" ctrl+z; sleep 0.3
+xdotool key --window "$win" ctrl+s; sleep 0.6
+# Saving may first list what the check found: save anyway.
+[ -f "$WORK/data/levels/7.json" ] || { xdotool key --window "$win" Return; sleep 0.5; }
+xdotool key --window "$win" F5; sleep 2.5
+xdotool key --window "$win" Escape; sleep 1.5
+kill -0 $pid 2>/dev/null && echo "alive" >"$WORK/alive"
+kill $pid 2>/dev/null
+wait $pid 2>/dev/null
+exit 0
+SESSION
+
+if ! timeout 120 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/session.sh" >"$work/session.out" 2>&1; then
+  echo "editor_session: FAIL: the session did not run:"
+  sed 's/^/    /' "$work/session.out" "$work/game.out" 2>/dev/null
+  exit 1
+fi
+
+failures=0
+fail() {
+  echo "editor_session: FAIL: $*"
+  failures=$((failures + 1))
+}
+saved="$work/data/levels/7.json"
+[ -f "$work/alive" ] || fail "the game did not survive the session: $(tail -5 "$work/game.out")"
+if [ -f "$saved" ]; then
+  python3 - "$saved" <<'PY' || failures=$((failures + 1))
+import json, sys
+doc = json.load(open(sys.argv[1]))
+cells = {(c["a"], c["b"]): c for c in doc["a"]}
+problems = []
+if len(doc["a"]) != 81:
+    problems.append("%d cells saved, not 81" % len(doc["a"]))
+boxes = [x for x in range(9) if cells[(x, 4)]["d"] == 7]
+if boxes != list(range(9)):
+    problems.append("iron boxes in row 4 at %s, expected every column" % boxes)
+for xy in [(0, 8), (8, 8)]:
+    if cells[xy]["j"] != 0 or cells[xy]["e"] != 3:
+        problems.append("cell %s is not a hole of type NONE: %s" % (xy, cells[xy]))
+if cells[(8, 0)]["j"] != 1:
+    problems.append("the undone hole at (8, 0) was saved")
+for p in problems:
+    print("editor_session: FAIL: " + p)
+sys.exit(1 if problems else 0)
+PY
+else
+  fail "level 7 was not saved to $saved"
+fi
+log="$work/data/tapfall.log"
+for line in "Level editor opened on level 7" "SAVE Map 7" "Play-test of level 7 started" "Play-test of level 7 ended"; do
+  grep -q "$line" "$log" 2>/dev/null || fail "the log has no line \"$line\""
+done
+[ "$(grep -c 'Level editor opened on level 7' "$log" 2>/dev/null)" -ge 2 ] || fail "the editor did not open again after the play-test"
+
+if [ "$failures" -gt 0 ]; then
+  echo "editor_session: $failures failure(s); the game said:"
+  sed 's/^/    /' "$work/game.out"
+  exit 1
+fi
+echo "editor_session: ok"
