@@ -11,9 +11,6 @@
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
-#include "play/OrderCollect.h"
-#include "play/UIOrder.h"
-#include "play/UIOrderItem.h"
 #include "progress/GlobalConfig.h"
 
 namespace {

@@ -50,21 +50,16 @@ std::string LayerOrderText() {
 }
 
 // Includes that still point up and are known: each is "file|included path".
-// The goals panel and the collection flights are reached from the board this
-// way until the board reports goals through its goal ledger; an entry whose
-// include has gone must be taken out of the list.
+// The board still sets up the goals panel, its moves label and the star bar
+// for a level, launches the win's star flights, shows the boosters' moves and
+// fills the flight pools this way; an entry whose include has gone must be
+// taken out of the list.
 const std::set<std::string>& PendingUpwardIncludes() {
     static const std::set<std::string> pending = {
-        "board/BlockerActions.cpp|play/UIOrder.h",   "board/Boosters.cpp|play/UIOrder.h",
-        "board/Board.cpp|play/IngamePanel.h",
-        "board/Board.cpp|play/UIOrder.h",            "board/Board.cpp|play/UIStarBar.h",
-        "board/BoardEffects.cpp|play/StarCollect.h", "board/Destroy.cpp|play/OrderCollect.h",
-        "board/Destroy.cpp|play/UIOrder.h",          "board/Destroy.cpp|play/UIOrderItem.h",
-        "board/Gravity.cpp|play/UIOrder.h",          "board/Resolve.cpp|play/StarCollect.h",
+        "board/Board.cpp|play/IngamePanel.h",        "board/Board.cpp|play/UIOrder.h",
+        "board/Board.cpp|play/UIStarBar.h",          "board/BoardEffects.cpp|play/StarCollect.h",
+        "board/Boosters.cpp|play/UIOrder.h",         "board/Resolve.cpp|play/StarCollect.h",
         "board/Resolve.cpp|play/UIOrder.h",          "board/Resolve.cpp|play/UIStarBar.h",
-        "board/Specials.cpp|play/OrderCollect.h",    "board/Specials.cpp|play/UIOrder.h",
-        "board/Specials.cpp|play/UIOrderItem.h",     "pieces/BoardObject.cpp|play/OrderCollect.h",
-        "pieces/BoardObject.cpp|play/UIOrder.h",     "pieces/BoardObject.cpp|play/UIOrderItem.h",
         "pieces/PiecePools.cpp|play/OrderCollect.h",
     };
     return pending;
