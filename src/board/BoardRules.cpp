@@ -277,8 +277,8 @@ RefillQuota PlanRefillQuota(const BoardState& state, const RefillNeeds& needs) {
     };
     collectedQuota(needs.dtbMode, OBJECT_ID::DROP_TO_BOT, needs.dropToBottom, needs.collectedDropToBottom,
                    q.dropToBottom);
-    collectedQuota(needs.balloonColorMode, OBJECT_ID::BALLOON_COLOR, needs.balloonColor,
-                   needs.collectedBalloonColor, q.balloonColor);
+    collectedQuota(needs.balloonColorMode, OBJECT_ID::BALLOON_COLOR, needs.balloonColor, needs.collectedBalloonColor,
+                   q.balloonColor);
     collectedQuota(needs.mushroomColorMode, OBJECT_ID::MUSHROOM_COLOR, needs.mushroomColor,
                    needs.collectedMushroomColor, q.mushroomColor);
     if (needs.octopusMode) {

@@ -111,10 +111,9 @@ void RefillCells(const BoardState& state, CellList& cells);
 // What the refill is short of on the board. The goal counts come from the
 // goals, the board counts from the snapshot.
 struct RefillNeeds {
-    bool cardMode = false, dtbMode = false, balloonColorMode = false, mushroomColorMode = false,
-         octopusMode = false;
+    bool cardMode = false, dtbMode = false, balloonColorMode = false, mushroomColorMode = false, octopusMode = false;
     int cards = 0, dropToBottom = 0, balloonColor = 0, mushroomColor = 0;  // goal pieces still needed
-    int bubbles = 0;                                                      // bubble layers still needed
+    int bubbles = 0;                                                       // bubble layers still needed
     // Pieces collected since the last refill, for the first goal of each kind.
     int collectedDropToBottom = 0, collectedBalloonColor = 0, collectedMushroomColor = 0;
 };
@@ -151,9 +150,9 @@ int ChooseRefill(const BoardState& state, int x, int y, const std::vector<MapObj
 // that touch, then the rest are shuffled at random. Cards, specials and
 // blockers keep their cells.
 struct ReshufflePlan {
-    bool possible = false;       // some colour has two candies
+    bool possible = false;                           // some colour has two candies
     std::vector<std::pair<CellRef, CellRef>> swaps;  // in order
-    CellList candies;            // every candy cell, x outer, y inner
+    CellList candies;                                // every candy cell, x outer, y inner
 };
 void PlanScramble(BoardState& state, ReshufflePlan& plan);
 

@@ -4,8 +4,7 @@
 #include <utility>
 
 BoardState::BoardState(int width, int height)
-    : m_Width(width < 0 ? 0 : width > kMaxWidth ? kMaxWidth : width),
-      m_Height(height < 0 ? 0 : height > kMaxHeight ? kMaxHeight : height) {}
+    : m_Width(std::clamp(width, 0, kMaxWidth)), m_Height(std::clamp(height, 0, kMaxHeight)) {}
 
 void BoardState::Place(int x, int y, PieceState piece, bool blocks) {
     if (piece.token < 0) piece.token = m_NextToken;

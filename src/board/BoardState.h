@@ -29,13 +29,13 @@ struct PieceState {
 };
 
 struct CellState {
-    bool enabled = true;   // part of the board's shape; a hole otherwise
-    bool blocked = false;  // holds a piece fixed to it (a blocker)
-    bool needFill = true;  // empty and waiting for a piece
-    bool hasPiece = false; // a piece stands here (then `piece` describes it)
+    bool enabled = true;                                   // part of the board's shape; a hole otherwise
+    bool blocked = false;                                  // holds a piece fixed to it (a blocker)
+    bool needFill = true;                                  // empty and waiting for a piece
+    bool hasPiece = false;                                 // a piece stands here (then `piece` describes it)
     OBJECT_UPPER_TYPE upper = OBJECT_UPPER_TYPE::NONE;     // bubble or basket over the cell
     OBJECT_BOTTOM_TYPE bottom = OBJECT_BOTTOM_TYPE::NONE;  // finish line, portal entry or exit
-    int8_t outX = 0, outY = 0;  // a portal entry's exit cell (-1: off the grid)
+    int8_t outX = 0, outY = 0;                             // a portal entry's exit cell (-1: off the grid)
     PieceState piece;
 
     bool IsBasket() const { return upper == OBJECT_UPPER_TYPE::BASKET; }

@@ -63,8 +63,8 @@ struct CollectFlight {
         Piece,    // the picture of the record `piece` (a used-up card)
         Firefly,  // the bird cage's firefly
     };
-    int slot = 0;                // 1-based, as a report returned it
-    Vector3 from;                // the start point (the flight flies at depth 0)
+    int slot = 0;                  // 1-based, as a report returned it
+    Vector3 from;                  // the start point (the flight flies at depth 0)
     GameObject* parent = nullptr;  // the board object: flights stop with it
     Look look = Look::Goal;
     OBJECT_UPPER_TYPE upper = OBJECT_UPPER_TYPE::NONE;

@@ -26,8 +26,7 @@ MapObject Piece(const char* word, int hp) {
 TEST(GoalRules, WhichPiecesAGoalTakes) {
     const MapObject red = Goal(OBJECT_ID::CANDY, OBJECT_COLOR::RED);
     const MapObject vertical = Goal(OBJECT_ID::SPECIAL_CANDY, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::VERTICAL);
-    const MapObject horizontal =
-        Goal(OBJECT_ID::SPECIAL_CANDY, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::HORIZONTAL);
+    const MapObject horizontal = Goal(OBJECT_ID::SPECIAL_CANDY, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::HORIZONTAL);
     const MapObject balloon = Goal(OBJECT_ID::BALLOON);
     const MapObject box = Goal(OBJECT_ID::WOOD_BOX);
     const MapObject cage = Goal(OBJECT_ID::BIRD_CAGE);
@@ -84,8 +83,8 @@ TEST(GoalRules, APieceCarryingALayerNeverCounts) {
 TEST(GoalRules, QuantitiesLayersAndCompletion) {
     const MapObject red = Goal(OBJECT_ID::CANDY, OBJECT_COLOR::RED);
     const MapObject blue = Goal(OBJECT_ID::CANDY, OBJECT_COLOR::BLUE);
-    const MapObject bubble = Goal(OBJECT_ID::NONE, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE,
-                                  OBJECT_UPPER_TYPE::BUBBLE);
+    const MapObject bubble =
+        Goal(OBJECT_ID::NONE, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::BUBBLE);
     std::vector<GoalCount> slots{{&red, 2, 1, 1}, {&blue, 5, 1, 4}, {&bubble, 0}, {}};
     EXPECT_EQ(GoalRules::QuantityById(slots, OBJECT_ID::CANDY), 7);
     EXPECT_EQ(GoalRules::CollectedLastTurn(slots, OBJECT_ID::CANDY), 1) << "the first goal of the kind";

@@ -38,15 +38,14 @@ TEST(RefillRules, ARollPicksItsBandOfPercentages) {
         int roll, index;
     };
     const Case cases[] = {
-        {2, &fiftyThirty, 0, 0},  {2, &fiftyThirty, 49, 0}, {2, &fiftyThirty, 50, 1}, {2, &fiftyThirty, 79, 1},
-        {2, &fiftyThirty, 80, 0}, {2, &fiftyThirty, 99, 0},  // no band: the first entry
-        {2, &beyond, 25, 0},                                   // a band beyond the spawn list leads nowhere
-        {4, &none, 0, 0},         {4, &none, 25, 1},         {4, nullptr, 99, 3},  // equal shares
+        {2, &fiftyThirty, 0, 0},  {2, &fiftyThirty, 49, 0}, {2, &fiftyThirty, 50, 1},
+        {2, &fiftyThirty, 79, 1}, {2, &fiftyThirty, 80, 0}, {2, &fiftyThirty, 99, 0},  // no band: the first entry
+        {2, &beyond, 25, 0},  // a band beyond the spawn list leads nowhere
+        {4, &none, 0, 0},         {4, &none, 25, 1},        {4, nullptr, 99, 3},  // equal shares
         {0, &fiftyThirty, 10, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SpawnIndexForRoll(c.entries, c.percent, c.roll), c.index)
-            << c.entries << " entries, roll " << c.roll;
+        EXPECT_EQ(SpawnIndexForRoll(c.entries, c.percent, c.roll), c.index) << c.entries << " entries, roll " << c.roll;
 }
 
 TEST(RefillRules, TheQuotaOfGoalPiecesTheBoardIsShortOf) {
@@ -82,8 +81,14 @@ TEST(RefillRules, TheQuotaOfGoalPiecesTheBoardIsShortOf) {
         {"one more for the one collected", {"dtbR G"}, dtbCollected, 1, OBJECT_ID::DROP_TO_BOT},
         {"both short: the later quota, the earlier kind", threeCards, both, 1, OBJECT_ID::CARD},
         {"an octopus still has its nine bubbles to give",
-         {"octo R/u R/u R/u", "R/u R/u R/u R/u", "R/u R/u R/u R/u"}, octopus, 0, OBJECT_ID::NONE},
-        {"one bubble too few", {"octo R/u R/u R/u", "R/u R/u R/u R/u", "R/u R/u R/u R"}, octopus, 1,
+         {"octo R/u R/u R/u", "R/u R/u R/u R/u", "R/u R/u R/u R/u"},
+         octopus,
+         0,
+         OBJECT_ID::NONE},
+        {"one bubble too few",
+         {"octo R/u R/u R/u", "R/u R/u R/u R/u", "R/u R/u R/u R"},
+         octopus,
+         1,
          OBJECT_ID::OCTOPUS},
     };
     for (const Case& c : cases) {

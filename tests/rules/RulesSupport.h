@@ -35,10 +35,10 @@ inline BoardState FromPicture(const boardpicture::Picture& rows, const std::vect
     return boardpicture::StateFromPicture(rows, portals);
 }
 
-#define EXPECT_STATE(state, ...)                                                                        \
-    do {                                                                                                \
-        const std::string differences = boardpicture::Differences(__VA_ARGS__, state);                 \
-        EXPECT_TRUE(differences.empty()) << differences << "board:\n" << boardpicture::Dump(state);    \
+#define EXPECT_STATE(state, ...)                                                                    \
+    do {                                                                                            \
+        const std::string differences = boardpicture::Differences(__VA_ARGS__, state);              \
+        EXPECT_TRUE(differences.empty()) << differences << "board:\n" << boardpicture::Dump(state); \
     } while (0)
 
 }  // namespace rulestest

@@ -23,7 +23,8 @@ TEST(SettleRules, PiecesFallStraightDownThroughHolesAndStopOnWhatBlocks) {
     const Case cases[] = {
         {"a column comes down in one pass", {"R", "G", ".", "B", "."}, {".", ".", "R", "G", "B"}},
         {"a hole is passed over", {"R", "#", "."}, {".", "#", "R"}},
-        {"a box stops what is above it and keeps the cells below empty", {"R", ".", "box", "."},
+        {"a box stops what is above it and keeps the cells below empty",
+         {"R", ".", "box", "."},
          {".", "R", "box", "."}},
         {"a candy in a basket stays, and so does the piece on it", {"G", "R/b", "."}, {"G", "R/b", "."}},
         {"an empty basket stops a fall", {"R", "./b", "."}, {"R", "./b", "."}},

@@ -18,9 +18,7 @@ namespace {
 
 std::string CellName(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
-bool Stops(const Tile& t) {
-    return t.boardObject || t.IsBlock || Board::UpperOf(t) == OBJECT_UPPER_TYPE::BASKET;
-}
+bool Stops(const Tile& t) { return t.boardObject || t.IsBlock || Board::UpperOf(t) == OBJECT_UPPER_TYPE::BASKET; }
 
 void ExpectColumnsSettled(const Board& b, const std::string& where) {
     for (int x = 0; x < b.m_BoardWidth; ++x)

@@ -133,8 +133,8 @@ std::string DifferencesWith(const Picture& expected, int width, int height, Word
             }
             const std::string actual = wordAt(x, y);
             if (!WordMatches(words[size_t(x)], actual))
-                differences += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " +
-                               words[size_t(x)] + ", found " + actual + "\n";
+                differences += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " + words[size_t(x)] +
+                               ", found " + actual + "\n";
         }
     }
     return differences;
@@ -189,12 +189,18 @@ std::optional<MapObject> RecordOf(const std::string& word, int x, int y, std::st
     }
     for (size_t i = 1; i < parts.size(); ++i) {
         const std::string& layer = parts[i];
-        if (layer == "u") m->m_UpperType = OBJECT_UPPER_TYPE::BUBBLE;
-        else if (layer == "b") m->m_UpperType = OBJECT_UPPER_TYPE::BASKET;
-        else if (layer == "f") m->m_BottomType = OBJECT_BOTTOM_TYPE::DTB_FINISH;
-        else if (layer == "i") m->m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_IN;
-        else if (layer == "o") m->m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_OUT;
-        else return fail("has the unknown layer /" + layer);
+        if (layer == "u")
+            m->m_UpperType = OBJECT_UPPER_TYPE::BUBBLE;
+        else if (layer == "b")
+            m->m_UpperType = OBJECT_UPPER_TYPE::BASKET;
+        else if (layer == "f")
+            m->m_BottomType = OBJECT_BOTTOM_TYPE::DTB_FINISH;
+        else if (layer == "i")
+            m->m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_IN;
+        else if (layer == "o")
+            m->m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_OUT;
+        else
+            return fail("has the unknown layer /" + layer);
     }
     return m;
 }
@@ -296,8 +302,9 @@ BoardState StateFromPicture(const Picture& rows, const std::vector<PortalPair>& 
 
 std::string WordAt(const Board& board, int x, int y) {
     const Tile& tile = board.At(x, y);
-    const std::string piece =
-        !tile.IsEnable ? "#" : Board::HoldsPiece(tile) ? WordOf(*tile.boardObject->m_MapObject) : ".";
+    const std::string piece = !tile.IsEnable            ? "#"
+                              : Board::HoldsPiece(tile) ? WordOf(*tile.boardObject->m_MapObject)
+                                                        : ".";
     return piece + Layers(Board::UpperOf(tile), Board::BottomOf(tile));
 }
 
@@ -341,8 +348,7 @@ std::string Differences(const Picture& expected, const Board& board) {
 }
 
 std::string Differences(const Picture& expected, const BoardState& state) {
-    return DifferencesWith(expected, state.Width(), state.Height(),
-                           [&](int x, int y) { return WordAt(state, x, y); });
+    return DifferencesWith(expected, state.Width(), state.Height(), [&](int x, int y) { return WordAt(state, x, y); });
 }
 
 }  // namespace boardpicture
