@@ -12,6 +12,7 @@
 
 #include "board/Board.h"
 #include "board/BoosterHost.h"
+#include "board/GoalLedger.h"
 #include "board/effects/EffectRainbow.h"
 #include "board/effects/LineController.h"
 #include "pieces/SoundSink.h"
@@ -22,7 +23,6 @@
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "play/UIOrder.h"
 #include "services/Analytics.h"
 
 namespace {
@@ -370,7 +370,7 @@ Co Board::coUseBoost(BOOSTER_TYPE type, Tile& tile) {
     co_await WaitAllStages();
 
     // Step 6: the outcome. The moves are untouched: a win converts them all.
-    if (UIOrder::Instance()->IsAllComplete())
+    if (GoalLedger::Current().IsAllComplete())
         StartCoroutine(coShowBeforeWin(), "coShowBeforeWin");
     else if (m_Moves < 1)
         ShowResult(false);

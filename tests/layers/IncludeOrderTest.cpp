@@ -58,9 +58,8 @@ const std::set<std::string>& PendingUpwardIncludes() {
     static const std::set<std::string> pending = {
         "board/Board.cpp|play/IngamePanel.h",        "board/Board.cpp|play/UIOrder.h",
         "board/Board.cpp|play/UIStarBar.h",          "board/BoardEffects.cpp|play/StarCollect.h",
-        "board/Boosters.cpp|play/UIOrder.h",         "board/Resolve.cpp|play/StarCollect.h",
-        "board/Resolve.cpp|play/UIOrder.h",          "board/Resolve.cpp|play/UIStarBar.h",
-        "pieces/PiecePools.cpp|play/OrderCollect.h",
+        "board/Resolve.cpp|play/StarCollect.h",      "board/Resolve.cpp|play/UIOrder.h",
+        "board/Resolve.cpp|play/UIStarBar.h",        "pieces/PiecePools.cpp|play/OrderCollect.h",
     };
     return pending;
 }
