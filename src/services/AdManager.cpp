@@ -182,7 +182,10 @@ void AdManager::OnNotice(AdFormat format, AdNotice notice, const std::string& de
             break;
         case AdFormat::RewardedVideo:
             if (notice == AdNotice::Rewarded && onRewardedVideo) onRewardedVideo();
-            if (notice == AdNotice::Closed) RequestRewardedVideo();
+            if (notice == AdNotice::Closed) {
+                if (onRewardedVideoClosed) onRewardedVideoClosed();
+                RequestRewardedVideo();
+            }
             break;
     }
     if (notice == AdNotice::LeftApplication) {

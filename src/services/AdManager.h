@@ -40,6 +40,8 @@ public:
 
     // The rewarded notice of the first network's video (the UI manager pays).
     std::function<void()> onRewardedVideo;
+    // The first network's video closed (after its reward, if it earned one).
+    std::function<void()> onRewardedVideoClosed;
 
     // Replaces the stand-ins (tests); the manager does not own these.
     void UseNetworks(IAdNetwork* first, IVideoProvider* secondVideo);

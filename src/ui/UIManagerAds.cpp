@@ -25,13 +25,18 @@ void UIManager::InitAds() {
 void UIManager::ReleaseAds() {
     if (m_FocusListener) Device::RemoveFocusListener(m_FocusListener);
     m_FocusListener = 0;
-    if (m_AdManager && AdManager::Existing() == m_AdManager) m_AdManager->onRewardedVideo = nullptr;
+    if (m_AdManager && AdManager::Existing() == m_AdManager) {
+        m_AdManager->onRewardedVideo = nullptr;
+        m_AdManager->onRewardedVideoClosed = nullptr;
+    }
 }
 
 AdManager* UIManager::Ads() {
     if (!m_AdManager || AdManager::Existing() != m_AdManager) {
         m_AdManager = AdManager::Instance();
         m_AdManager->onRewardedVideo = [this] { RewardVideoSuccess(); };
+        // A video closed without its reward notice was skipped or failed: it pays nothing, now or later.
+        m_AdManager->onRewardedVideoClosed = [this] { m_CurrentRewardType = RewardVideoType::None; };
     }
     m_VideoProvider2 = m_AdManager->m_VideoProvider2;
     return m_AdManager;
