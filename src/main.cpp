@@ -235,6 +235,11 @@ int main(int argc, char** argv) {
     Random::InitState(options.seed ? *options.seed
                                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    // SDL itself is shut down last, after the window and its drawer have let
+    // go of their textures and fonts.
+    struct SdlQuitAtEnd {
+        ~SdlQuitAtEnd() { SDL_Quit(); }
+    } sdlQuitAtEnd;
     SdlApp app;
     if (!app.Open(window, &error)) {
         std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
@@ -253,7 +258,6 @@ int main(int argc, char** argv) {
         Audio::Set(nullptr);
         PlayerPrefs::Set(nullptr);
         SdlNotify::Shutdown();
-        SDL_Quit();
         Log::OpenFile("");
         return code;
     };

@@ -43,7 +43,7 @@ AdCards* AdCards::Build() {
     frame->raycastTarget = false;
     GameObject* card = frame->gameObject();
 
-    cards->m_Title = Text(card, "Title", "A SHORT BREAK", 84, {0, 470}, {800, 120}, Color::White(), true);
+    cards->m_Title = Text(card, "Title", "A SHORT BREAK", 72, {-20, 470}, {680, 120}, Color::White(), true);
     Stroke(cards->m_Title, UIColors::Hex(UIColors::kInk), UIColors::Hex(UIColors::kInk, 0.5f));
     cards->m_Source = Text(card, "Source", "Advertisement", 40, {0, 380}, {800, 60},
                            UIColors::Hex(UIColors::kTextOnCream), true);
@@ -54,20 +54,20 @@ AdCards* AdCards::Build() {
     heart->raycastTarget = false;
     Text(cards->m_BreakPart, "Words", "Stretch, breathe, and the candies will be right here when you are back.", 46,
          {0, -150}, {720, 180}, UIColors::Hex(UIColors::kTextOnCream));
-    cards->m_LearnMore = CandyButton(cards->m_BreakPart, "LearnMore", "blue", {0, -360}, {520, 140}, "LEARN MORE", 56);
+    cards->m_LearnMore = CandyButton(cards->m_BreakPart, "LearnMore", "blue", {0, -410}, {520, 140}, "LEARN MORE", 56);
     cards->m_LearnMore->AddListener([] { LocalAdScreen::ClickThrough(); });
 
     // The video card: a ring that empties with the count-down, and the skip button.
     cards->m_VideoPart = Element(card, "Video", {0, 0}, {900, 1180});
-    UIImage* ringBack = Image(cards->m_VideoPart, "RingBack", "", {0, 90}, {420, 420});
+    UIImage* ringBack = Image(cards->m_VideoPart, "RingBack", "ad_disc", {0, 90}, {420, 420});
     ringBack->color = UIColors::Hex("#e9dcc4");
     ringBack->raycastTarget = false;
-    cards->m_VideoRing = Image(cards->m_VideoPart, "Ring", "", {0, 90}, {420, 420});
+    cards->m_VideoRing = Image(cards->m_VideoPart, "Ring", "ad_disc", {0, 90}, {420, 420});
     cards->m_VideoRing->color = UIColors::Hex("#4fb548");
     cards->m_VideoRing->fillMethod = UIImage::FillMethod::Radial360;
     cards->m_VideoRing->fillOrigin = 2;
     cards->m_VideoRing->raycastTarget = false;
-    UIImage* ringFace = Image(cards->m_VideoPart, "RingFace", "", {0, 90}, {330, 330});
+    UIImage* ringFace = Image(cards->m_VideoPart, "RingFace", "ad_disc", {0, 90}, {330, 330});
     ringFace->color = UIColors::Hex("#fff6e6");
     ringFace->raycastTarget = false;
     Text(cards->m_VideoPart, "Words", "Watch to the end for your reward", 46, {0, -200}, {720, 120},
@@ -103,7 +103,7 @@ AdCards* AdCards::Build() {
     badge->color = UIColors::Hex("#f6c343");
     badge->raycastTarget = false;
     Text(badge->gameObject(), "Ad", "AD", 34, {0, 0}, {96, 56}, UIColors::Hex(UIColors::kInk), true)->wrap = false;
-    cards->m_BannerText = Text(banner, "Words", "", 38, {60, 0}, {900, 80}, Color::White(), true);
+    cards->m_BannerText = Text(banner, "Words", "", 36, {50, 0}, {860, 80}, Color::White(), true);
     cards->m_BannerText->wrap = false;
     banner->SetActive(false);
     cards->m_Banner = banner;
@@ -117,13 +117,19 @@ void AdCards::LateUpdate() {
         const bool video = ad->format == AdFormat::RewardedVideo;
         if (m_BreakPart) m_BreakPart->SetActive(!video);
         if (m_VideoPart) m_VideoPart->SetActive(video);
-        if (m_Title) m_Title->text = video ? "REWARDED VIDEO" : "A SHORT BREAK";
-        if (m_Source) m_Source->text = "Advertisement from the " + ad->source;
+        if (m_Title) {
+            m_Title->text = video ? "REWARDED VIDEO" : "A SHORT BREAK";
+            m_Title->fontSize = video ? 60 : 72;
+        }
+        if (m_Source) m_Source->text = "Advertisement - " + ad->source;
         if (m_CountDown) {
-            m_CountDown->text = Seconds(ad->Remaining());
-            // The break card shows its count-down small, under the picture.
-            m_CountDown->fontSize = video ? 150 : 64;
-            UIRect::Of(m_CountDown->gameObject())->anchoredPosition = video ? Vector2{0, 90} : Vector2{0, -20};
+            // The video's seconds fill its ring; the break card says them in a line under its words.
+            m_CountDown->text = video ? Seconds(ad->Remaining()) : "Back to the game in " + Seconds(ad->Remaining());
+            m_CountDown->fontSize = video ? 150 : 46;
+            m_CountDown->bold = video;
+            auto* rect = UIRect::Of(m_CountDown->gameObject());
+            rect->anchoredPosition = video ? Vector2{0, 90} : Vector2{0, -275};
+            rect->sizeDelta = video ? Vector2{320, 220} : Vector2{720, 70};
         }
         if (m_VideoRing) m_VideoRing->fillAmount = ad->duration > 0 ? ad->Remaining() / ad->duration : 0;
         // A video has only its skip button; the break card's close works after a moment.
@@ -137,5 +143,5 @@ void AdCards::LateUpdate() {
     const bool banner = LocalAdScreen::BannerShowing();
     if (m_Banner && m_Banner->activeSelf() != banner) m_Banner->SetActive(banner);
     if (banner && m_BannerText)
-        m_BannerText->text = "New puzzles every week  -  a banner from the " + LocalAdScreen::BannerSource();
+        m_BannerText->text = "New levels every week  -  " + LocalAdScreen::BannerSource();
 }
