@@ -20,11 +20,13 @@
 #include "scenes/LaunchOptions.h"
 #include "scenes/PlayScene.h"
 #include "services/AdManager.h"
+#include "services/CrossPromotion.h"
 #include "services/Analytics.h"
 #include "services/LocalAdNetwork.h"
 #include "services/NotificationSystem.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/AdCards.h"
+#include "ui/CrossPromotionPanel.h"
 #include "ui/PopupLayout.h"
 #include "ui/PopupMainMenu.h"
 #include "ui/PopupMessage.h"
@@ -579,6 +581,13 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     scene.rateUs = BuildRateUs(scene.canvas);
     scene.message = BuildMessage(scene.canvas);
     scene.confirm = BuildConfirm(scene.canvas);
+    // The publisher's other games, offered from the home screen.
+    CrossPromotion* promotion = CrossPromotion::Existing();
+    if (!promotion) {
+        promotion = scene.globalObject->AddComponent<CrossPromotion>();
+        promotion->m_AppId = UIManager::kApplicationId;
+    }
+    CrossPromotionPanel::Build(scene.canvas, menu.menu->gameObject(), promotion);
 
     // The level-select map and the board fill these sub-trees.
     GameObject* map = GameObject::Create("MapScene");
