@@ -118,9 +118,10 @@ void Device::SetNowOverride(std::function<Clock::time_point()> now) { NowOverrid
 
 bool Device::IsNetworkReachable() {
     if (auto& r = ReachableSetting()) return *r;
-    if (auto& source = ReachabilitySource()) return source();
     const char* offline = std::getenv("TAPFALL_OFFLINE");
-    return !(offline && std::strcmp(offline, "1") == 0);
+    if (offline && std::strcmp(offline, "1") == 0) return false;
+    if (auto& source = ReachabilitySource()) return source();
+    return true;
 }
 
 void Device::SetNetworkReachable(bool reachable) { ReachableSetting() = reachable; }

@@ -11,8 +11,8 @@ public:
     static Clock::time_point Now();
     static void SetNowOverride(std::function<Clock::time_point()> now);  // empty: the real clock
     // Whether the device has a network: SetNetworkReachable when given (--offline),
-    // else the reachability source (the windowed game reads the machine's
-    // routes), else reachable unless TAPFALL_OFFLINE=1.
+    // else not with TAPFALL_OFFLINE=1, else the reachability source (the windowed
+    // game reads the machine's routes), else reachable.
     static bool IsNetworkReachable();
     static void SetNetworkReachable(bool reachable);
     static void SetReachabilitySource(std::function<bool()> source);  // empty: none
