@@ -106,8 +106,8 @@ void UIManager::ShowRewardVideo(RewardVideoType reward) {
     AdManager* ads = Ads();
     auto trySecond = [this, reward] {
         if (!GlobalConfig::USE_VIDEO_PROVIDER_2 || !m_VideoProvider2) return false;
-        bool accepted = m_VideoProvider2->Show(IVideoProvider::kPlacement, [this](ShowResult r) {
-            RewardVideoCallback(r);
+        bool accepted = m_VideoProvider2->Show(IVideoProvider::kPlacement, [](ShowResult r) {
+            if (UIManager* ui = UIManager::Existing()) ui->RewardVideoCallback(r);
         });
         if (accepted) m_CurrentRewardType = reward;
         return accepted;
