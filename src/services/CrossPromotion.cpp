@@ -94,14 +94,6 @@ std::optional<PromotionList> CrossPromotion::Answer(const std::string& formAppId
     return Parse(kShippedList, formAppId, &problem);
 }
 
-void CrossPromotion::Awake() {
-    if (!s_Instance) s_Instance = this;
-}
-
-void CrossPromotion::OnDestroy() {
-    if (s_Instance == this) s_Instance = nullptr;
-}
-
 void CrossPromotion::Start() {
     // The request: the service answers a moment later.
     m_ReplyAt = Time::unscaledTime + kReplyDelay;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/MonoSingleton.h"
 
 struct PromotedApp {
     std::string id;       // the application identifier
@@ -30,24 +31,20 @@ struct PromotionList {
     PromotedApp more;
 };
 
-class CrossPromotion : public Component {
+class CrossPromotion : public MonoSingleton<CrossPromotion> {
 public:
     static constexpr const char* kFileName = "promotions.json";
     static constexpr const char* kFormField = "appId";
     // Seconds the stand-in service takes to answer.
     static constexpr float kReplyDelay = 0.3f;
 
-    static CrossPromotion* Existing() { return s_Instance; }
-
     std::string m_AppId;  // sent to the service (the game's own identifier)
     // Where the stand-in reads the list; empty: <data folder>/promotions.json,
     // else the shipped list.
     std::string m_SourcePath;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The list, once it has arrived.
     const std::optional<PromotionList>& List() const { return m_List; }
@@ -66,7 +63,6 @@ public:
                                               std::string* problem);
 
 private:
-    static inline CrossPromotion* s_Instance = nullptr;
     std::optional<PromotionList> m_List;
     double m_ReplyAt = -1;
     bool m_Showing = false;

@@ -197,7 +197,9 @@ TEST_P(ShareTest, RequestsGoToTheFirstNetworkByItsShare) {
     const double p = c.first + c.second > 0 ? double(c.first) / (c.first + c.second) : 0;
     const double sigma = std::sqrt(kDraws * p * (1 - p));
     EXPECT_NEAR(got, kDraws * p, 4 * sigma + 0.5) << c.first << "/" << c.second;
-    if (got > 0) EXPECT_EQ(ads->intertitialType, AdManager::Network::First);
+    if (got > 0) {
+        EXPECT_EQ(ads->intertitialType, AdManager::Network::First);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, ShareTest,
