@@ -193,6 +193,6 @@ void AdManager::OnNotice(AdFormat format, AdNotice notice, const std::string& de
         Analytics::LogEvent(format == AdFormat::Banner ? "OnBannerAdLeavingApp" : "OnIntersAdLeavingApp");
     }
     if (notice == AdNotice::FailedToLoad)
-        Log::Info(std::string("Advertising: the first network's ") + AdFormatName(format) + " did not load (" +
-                  detail + ")");
+        Log::Info(std::string("Advertising: the first network's ") + AdFormatName(format) + " did not load (" + detail +
+                  ")");
 }

@@ -30,9 +30,9 @@ public:
     static constexpr const char* kSecondNetworkName = "second network";
     static constexpr const char* kSecondVideoProviderName = "video partner";
 
-    IAdNetwork* m_Network1 = nullptr;        // the first network's adapter
+    IAdNetwork* m_Network1 = nullptr;            // the first network's adapter
     IVideoProvider* m_VideoProvider2 = nullptr;  // the second rewarded-video provider
-    float DelayToShowInterstitial = 0;  // kept for the scene; pacing uses the remote delay
+    float DelayToShowInterstitial = 0;           // kept for the scene; pacing uses the remote delay
     Network bannerType = Network::None;
     Network intertitialType = Network::None;
     // Unscaled time of the last accepted paced interstitial.

@@ -19,7 +19,7 @@
 #include "platform/MonoSingleton.h"
 
 struct PromotedApp {
-    std::string id;       // the application identifier
+    std::string id;  // the application identifier
     std::string name;
     std::string picture;  // a picture of the game's art
     std::string link;     // its page (http or https)

@@ -225,7 +225,8 @@ void LocalAdNetwork::Request(AdFormat format) {
                   : format == AdFormat::Interstitial ? LocalAds::kInterstitialLoadDelay
                                                      : LocalAds::kVideoLoadDelay;
     // Whether it loads is decided when the answer arrives, as with a real network.
-    m_Pending.push_back({LocalAds::Now() + delay, format, AdNotice::Loaded, {}, [this, format] { FinishLoad(format); }});
+    m_Pending.push_back(
+        {LocalAds::Now() + delay, format, AdNotice::Loaded, {}, [this, format] { FinishLoad(format); }});
 }
 
 void LocalAdNetwork::FinishLoad(AdFormat format) {
@@ -256,7 +257,8 @@ void LocalAdNetwork::Show(AdFormat format) {
         ++m_Shows[format];
         std::weak_ptr<bool> alive = m_Alive;
         LocalAdScreen::SetBanner(true, m_Name, [this, alive] {
-            if (auto a = alive.lock(); a && *a) Queue(LocalAds::kNoticeDelay, AdFormat::Banner, AdNotice::LeftApplication);
+            if (auto a = alive.lock(); a && *a)
+                Queue(LocalAds::kNoticeDelay, AdFormat::Banner, AdNotice::LeftApplication);
         });
         return;
     }
@@ -303,7 +305,8 @@ void LocalAdNetwork::Hide(AdFormat format) {
 }
 
 void LocalAdNetwork::Destroy(AdFormat format) {
-    if (format != AdFormat::Banner) throw std::invalid_argument(std::string("cannot destroy an ") + AdFormatName(format));
+    if (format != AdFormat::Banner)
+        throw std::invalid_argument(std::string("cannot destroy an ") + AdFormatName(format));
     Hide(format);
     StateOf(format) = State::Empty;
     // A load in flight is dropped with it.
@@ -379,8 +382,7 @@ void LocalVideoProvider::Update() {
         // Offline or with nothing to serve it tries again a while later.
         if (Device::IsNetworkReachable() && !LocalAds::NoFill())
             m_Ready = true;
-        else
-        {
+        else {
             m_ReadyAt = now + 5 * LocalAds::kVideoLoadDelay;
             m_Loading = true;
         }

@@ -59,14 +59,21 @@ bool OnDate(const std::string& text, int yearsLater, int hour, int minute, int s
 }
 
 nlohmann::json ToJson(const PendingReminder& r) {
-    return {{"id", r.id},         {"due", r.due},           {"title", r.title}, {"text", r.text},
-            {"small_icon", r.smallIcon}, {"big_icon", r.bigIcon}, {"sound", r.sound}, {"vibrate", r.vibrate}};
+    return {{"id", r.id},
+            {"due", r.due},
+            {"title", r.title},
+            {"text", r.text},
+            {"small_icon", r.smallIcon},
+            {"big_icon", r.bigIcon},
+            {"sound", r.sound},
+            {"vibrate", r.vibrate}};
 }
 
 void Store(const std::vector<PendingReminder>& list) {
     nlohmann::json out = nlohmann::json::array();
     for (const PendingReminder& r : list) out.push_back(ToJson(r));
-    PlayerPrefs::SetString(ReminderScheduler::kStoreKey, out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    PlayerPrefs::SetString(ReminderScheduler::kStoreKey,
+                           out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 }  // namespace
 
@@ -149,8 +156,8 @@ std::string ReminderScheduler::Describe(const std::vector<PendingReminder>& remi
             in = "due";
         } else {
             long long d = left / 86400, h = left / 3600 % 24, m = left / 60 % 60;
-            in = "in " + (d ? std::to_string(d) + "d " : std::string()) + std::to_string(h) + "h " +
-                 std::to_string(m) + "m";
+            in = "in " + (d ? std::to_string(d) + "d " : std::string()) + std::to_string(h) + "h " + std::to_string(m) +
+                 "m";
         }
         out += std::string(when) + "  (" + in + ")  " + r.title + ": " + r.text + "\n";
     }
@@ -167,9 +174,7 @@ void NotificationSystem::Update() {
     ReminderScheduler::DeliverDue(m_RunStarted);
 }
 
-int NotificationSystem::RoundedHour(const std::tm& local) {
-    return local.tm_hour + (local.tm_min > 30 ? 1 : 0);
-}
+int NotificationSystem::RoundedHour(const std::tm& local) { return local.tm_hour + (local.tm_min > 30 ? 1 : 0); }
 
 int NotificationSystem::MostFrequentHour(const std::vector<int>& history) {
     std::array<int, 25> count{};
@@ -223,9 +228,7 @@ std::vector<long long> NotificationSystem::Moments(const NotificationItem& item,
     const int toWeekday = ((item.dateInWeek % 7) + 7 - weekday) % 7;
     for (int k = 1; k <= times; ++k) {
         switch (item.notificationTimeType) {
-            case NotificationTimeType::DelayTime:
-                out.push_back(now + (long long)k * item.delayTime);
-                break;
+            case NotificationTimeType::DelayTime: out.push_back(now + (long long)k * item.delayTime); break;
             case NotificationTimeType::DelayDate:
                 out.push_back(AtTime(now, k * dayNotify, almostHours, item.exactMinute, item.exactSecond));
                 break;

@@ -35,7 +35,7 @@ enum class NotificationTimeType { DelayTime = 0, DelayDate = 1, DelayDateInWeek 
 // At the usual hour means at almostHours with the item's exactMinute and exactSecond.
 struct NotificationItem {
     int id = 0;
-    std::string title;    // used when the handler's texts are empty
+    std::string title;  // used when the handler's texts are empty
     std::string content;
     std::string small_icon;
     std::string big_icon;
@@ -90,7 +90,7 @@ public:
     static constexpr int kHistoryLength = 10;
     static constexpr const char* kNonPositiveDelay = "can't start a notification with time <=0";
 
-    int almostHours = kDefaultHour;  // the player's usual start hour
+    int almostHours = kDefaultHour;                                            // the player's usual start hour
     std::vector<int> startup_recently = std::vector<int>(kHistoryLength, -1);  // newest first
     bool _enableNotify = true;
     int repeatitionID = 0;

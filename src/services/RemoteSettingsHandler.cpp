@@ -214,8 +214,7 @@ bool RemoteSettingsHandler::Apply(const nlohmann::json& values, std::string* err
 
 nlohmann::json RemoteSettingsHandler::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const Key& k : Table())
-        std::visit([&](auto member) { out[k.name] = this->*member; }, k.field);
+    for (const Key& k : Table()) std::visit([&](auto member) { out[k.name] = this->*member; }, k.field);
     return out;
 }
 

@@ -44,11 +44,11 @@ public:
     float delay_interstital_time = 5;      // seconds between two paced interstitials
     int moves_reduction = 0;               // percent taken off the moves above level 50
     std::string privacy_policy_link = "https://tapfall.example/privacy";
-    int inters_share_network_1 = 50;       // interstitial shares of the two networks
+    int inters_share_network_1 = 50;  // interstitial shares of the two networks
     int inters_share_network_2 = 50;
-    int banner_share_network_1 = 50;       // banner shares; stored only
+    int banner_share_network_1 = 50;  // banner shares; stored only
     int banner_share_network_2 = 50;
-    std::string network_1_banner_unit;     // unit identifiers of the first network
+    std::string network_1_banner_unit;  // unit identifiers of the first network
     std::string network_1_interstitial_unit;
     std::string network_1_rewarded_unit;
     std::string network_2_banner_placement = "YOUR_PLACEMENT_ID";  // stored only

@@ -1,7 +1,7 @@
 // The analytics stand-in: one JSON line per event in the data folder.
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

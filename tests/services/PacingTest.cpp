@@ -41,8 +41,7 @@ TEST_P(LevelThresholdTest, PacedInterstitialWaitsForTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelThresholdTest,
                          ::testing::Values(LevelCase{"BelowTheThreshold", 1, 2, false},
                                            LevelCase{"AtTheThreshold", 2, 2, true},
-                                           LevelCase{"ThresholdOne", 1, 1, true},
-                                           LevelCase{"FarBelow", 10, 11, false}),
+                                           LevelCase{"ThresholdOne", 1, 1, true}, LevelCase{"FarBelow", 10, 11, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsFixture, TwoPacedInterstitialsKeepTheMinimumIntervalOfRealTime) {

@@ -97,8 +97,8 @@ TEST(StartHourTest, TheUsualHourIsTheMostFrequentOne) {
         int hour;
     };
     const Case cases[] = {
-        {{9, 9, 21}, 9},          {{}, 20},          {{-1, -1, -1}, 20}, {{21, 9}, 9},
-        {{0, 0, 5}, 5},           {{24, 24, 3}, 24}, {{25, 30, -4}, 20}, {{7, 21, 21, 7, 8}, 7},
+        {{9, 9, 21}, 9}, {{}, 20},          {{-1, -1, -1}, 20}, {{21, 9}, 9},
+        {{0, 0, 5}, 5},  {{24, 24, 3}, 24}, {{25, 30, -4}, 20}, {{7, 21, 21, 7, 8}, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NotificationSystem::MostFrequentHour(c.history), c.hour) << ::testing::PrintToString(c.history);

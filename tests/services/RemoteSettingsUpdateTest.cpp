@@ -1,8 +1,8 @@
 // The remote settings as the stand-in service delivers them: every key, a
 // file changed while the game runs, a broken file.
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

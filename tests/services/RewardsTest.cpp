@@ -166,14 +166,13 @@ TEST_P(AdForRewardTest, OfflineOnlyTheNoticeShows) {
     EXPECT_EQ(InterstitialsShown(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rewards, AdForRewardTest,
-    ::testing::Values(AdRewardCase{"FreeLifeFromTheTopBar", "add_life", "top_bar", true},
-                      AdRewardCase{"FreeLifeFromPlay", "add_life", "button_play", false},
-                      AdRewardCase{"PreBoost", "get_preboost", nullptr, true},
-                      AdRewardCase{"PreBoostNothingLoaded", "get_preboost", nullptr, false},
-                      AdRewardCase{"Booster", "get_boost", nullptr, true},
-                      AdRewardCase{"BoosterNothingLoaded", "get_boost", nullptr, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rewards, AdForRewardTest,
+                         ::testing::Values(AdRewardCase{"FreeLifeFromTheTopBar", "add_life", "top_bar", true},
+                                           AdRewardCase{"FreeLifeFromPlay", "add_life", "button_play", false},
+                                           AdRewardCase{"PreBoost", "get_preboost", nullptr, true},
+                                           AdRewardCase{"PreBoostNothingLoaded", "get_preboost", nullptr, false},
+                                           AdRewardCase{"Booster", "get_boost", nullptr, true},
+                                           AdRewardCase{"BoosterNothingLoaded", "get_boost", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

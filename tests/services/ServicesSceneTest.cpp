@@ -1,7 +1,7 @@
 // The outside services as the main scene puts them together: the launch
 // options, the home interstitial, and reminders following the settings.
-#include <gtest/gtest.h>
 #include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
