@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libimgui-dev
+  libnotify-dev
   xvfb xauth xdotool
 )
 

@@ -14,16 +14,20 @@
 #include "editor/gui/EditorGui.h"
 #include "gallery/Gallery.h"
 #include "platform/DataDir.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/NetworkRoute.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/SqliteStore.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlNotify.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
+#include "services/NotificationSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The window system, GL drivers and sound back-ends that SDL loads at run time
@@ -40,6 +44,24 @@ bool g_Gallery = false;
 // --editor [N]: open the level editor (on level N) instead of the home screen.
 bool g_Editor = false;
 int g_EditorLevel = 0;
+std::string g_Ads = "all";
+bool g_Reminders = false;
+
+// tapfall --reminders: the reminders waiting in the progress store.
+int ListReminders(const LaunchOptions& o) {
+    std::string error;
+    if (!DataDir::Init(o.dataDir, &error)) {
+        std::fprintf(stderr, "tapfall: %s\n", error.c_str());
+        return 1;
+    }
+    auto store = SqliteStore::OpenOrRecover(DataDir::StorePath());
+    PlayerPrefs::Set(std::move(store));
+    long long now = (long long)std::chrono::system_clock::to_time_t(Device::Now());
+    std::printf("Reminders in %s:\n%s", DataDir::StorePath().c_str(),
+                ReminderScheduler::Describe(ReminderScheduler::Pending(), now).c_str());
+    PlayerPrefs::Set(nullptr);
+    return 0;
+}
 
 // The gallery saves its pages itself (--screenshot names a folder), turns them
 // on a fixed clock, and gets a taller window than the game unless one is asked for.
@@ -116,6 +138,15 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
     app.add_flag("--gallery", g_Gallery,
                  "Show every picture and animation for review (arrows or taps turn the pages); with "
                  "--screenshot DIR save each page there as PNG and exit");
+    app.add_option("--ads", g_Ads, "Advertising stand-ins: 'all' (default) or 'none' (nothing ever loads)")
+        ->check(CLI::IsMember({"all", "none"}))
+        ->type_name("all|none");
+    app.add_flag("--offline", o.offline, "Act as if the device had no network connection");
+    app.add_option("--remote-settings", o.remoteSettings,
+                   "Remote settings file (default: remote-settings.json in the data folder)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
+    app.add_flag("--reminders", g_Reminders, "List the scheduled reminders with their due times and exit");
     app.add_option("--bold-font", w.fonts.bold, "Bold text font (TTF)")
         ->check(CLI::ExistingFile)
         ->type_name("FILE")
@@ -148,6 +179,7 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         g_Editor = true;
         g_EditorLevel = editorLevel.empty() ? 0 : std::stoi(editorLevel);
     }
+    o.adsNone = g_Ads == "none";
     if (!window.empty()) {
         auto x = window.find('x');
         o.windowWidth = std::stoi(window.substr(0, x));
@@ -168,6 +200,7 @@ int main(int argc, char** argv) {
     LaunchOptions& options = LaunchOptions::Current();
     WindowOptions window;
     if (int code = ParseArguments(argc, argv, options, window); code >= 0) return code;
+    if (g_Reminders) return ListReminders(options);
     if (g_Gallery) PrepareGalleryWindow(options, window);
 
     // Without a display there is nothing to show: say so in one line and stop.
@@ -202,6 +235,11 @@ int main(int argc, char** argv) {
     Random::InitState(options.seed ? *options.seed
                                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    // SDL itself is shut down last, after the window and its drawer have let
+    // go of their textures and fonts.
+    struct SdlQuitAtEnd {
+        ~SdlQuitAtEnd() { SDL_Quit(); }
+    } sdlQuitAtEnd;
     SdlApp app;
     if (!app.Open(window, &error)) {
         std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
@@ -209,6 +247,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     SdlAudio::Install(gameData + "/sounds");
+    // The network as the machine has it (unless --offline), and reminders on the desktop.
+    Device::SetReachabilitySource(NetworkRoute::Reachable);
+    SdlNotify::Install("Tapfall");
 
     // Everything the run opened is closed in this order, whichever way it ends.
     auto shutDown = [](int code) {
@@ -216,7 +257,7 @@ int main(int argc, char** argv) {
         Engine::Reset();
         Audio::Set(nullptr);
         PlayerPrefs::Set(nullptr);
-        SDL_Quit();
+        SdlNotify::Shutdown();
         Log::OpenFile("");
         return code;
     };

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "platform/Engine.h"
@@ -21,6 +22,20 @@ std::function<Device::Clock::time_point()>& NowOverride() {
 std::optional<bool>& ReachableSetting() {
     static std::optional<bool> reachable;
     return reachable;
+}
+
+std::function<bool()>& ReachabilitySource() {
+    static std::function<bool()> source;
+    return source;
+}
+
+struct FocusListeners {
+    std::map<int, std::function<void(bool)>> listeners;
+    int nextId = 1;
+};
+FocusListeners& Focus() {
+    static FocusListeners focus;
+    return focus;
 }
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
@@ -104,11 +119,29 @@ void Device::SetNowOverride(std::function<Clock::time_point()> now) { NowOverrid
 bool Device::IsNetworkReachable() {
     if (auto& r = ReachableSetting()) return *r;
     const char* offline = std::getenv("TAPFALL_OFFLINE");
-    return !(offline && std::strcmp(offline, "1") == 0);
+    if (offline && std::strcmp(offline, "1") == 0) return false;
+    if (auto& source = ReachabilitySource()) return source();
+    return true;
 }
 
 void Device::SetNetworkReachable(bool reachable) { ReachableSetting() = reachable; }
 void Device::ResetNetworkReachable() { ReachableSetting().reset(); }
+void Device::SetReachabilitySource(std::function<bool()> source) { ReachabilitySource() = std::move(source); }
+
+void Device::NotifyFocus(bool hasFocus) {
+    // Copied: a listener may remove itself.
+    auto listeners = Focus().listeners;
+    for (auto& [id, l] : listeners)
+        if (l) l(hasFocus);
+}
+
+int Device::AddFocusListener(std::function<void(bool)> listener) {
+    int id = Focus().nextId++;
+    Focus().listeners[id] = std::move(listener);
+    return id;
+}
+
+void Device::RemoveFocusListener(int id) { Focus().listeners.erase(id); }
 
 bool Device::IsOpenableURL(const std::string& url) {
     size_t hostStart;

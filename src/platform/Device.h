@@ -10,9 +10,12 @@ public:
     // Now on the wall clock. Tests replace it to move time.
     static Clock::time_point Now();
     static void SetNowOverride(std::function<Clock::time_point()> now);  // empty: the real clock
-    // The stand-in answers "reachable" unless the setting says otherwise.
+    // Whether the device has a network: SetNetworkReachable when given (--offline),
+    // else not with TAPFALL_OFFLINE=1, else the reachability source (the windowed
+    // game reads the machine's routes), else reachable.
     static bool IsNetworkReachable();
     static void SetNetworkReachable(bool reachable);
+    static void SetReachabilitySource(std::function<bool()> source);  // empty: none
     // Forgets SetNetworkReachable: back to the default (reachable, or not when
     // TAPFALL_OFFLINE=1).
     static void ResetNetworkReachable();
@@ -23,4 +26,10 @@ public:
     // address with a host and no spaces or control characters.
     static bool IsOpenableURL(const std::string& url);
     static void Quit();
+
+    // The application gained (true) or lost (false) the focus; the window reports it.
+    static void NotifyFocus(bool hasFocus);
+    // Returns an id for RemoveFocusListener.
+    static int AddFocusListener(std::function<void(bool)> listener);
+    static void RemoveFocusListener(int id);
 };

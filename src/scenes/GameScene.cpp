@@ -9,6 +9,7 @@
 #include "pieces/PictureLists.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
+#include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -18,7 +19,14 @@
 #include "scenes/GameManager.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/PlayScene.h"
+#include "services/AdManager.h"
+#include "services/CrossPromotion.h"
+#include "services/Analytics.h"
+#include "services/LocalAdNetwork.h"
+#include "services/NotificationSystem.h"
 #include "services/RemoteSettingsHandler.h"
+#include "ui/AdCards.h"
+#include "ui/CrossPromotionPanel.h"
 #include "ui/PopupLayout.h"
 #include "ui/PopupMainMenu.h"
 #include "ui/PopupMessage.h"
@@ -480,6 +488,52 @@ void GivePreboost(const GameScene& scene, const std::string& name) {
     if (BoardScene* b = BoardScene::Current()) b->m_Board->RefreshBoosterButtons();
 }
 
+// ------------------------------------------------------ the outside services
+
+// The reminders of the game: a word after a few days away, and a weekly one.
+std::vector<NotificationItem> ReminderItems() {
+    NotificationItem away;
+    away.id = 1;
+    away.notificationType = NotificationType::Once;
+    away.notificationTimeType = NotificationTimeType::DelayDate;
+    NotificationItem weekend;
+    weekend.id = 2;
+    weekend.notificationType = NotificationType::Repeat;
+    weekend.notificationTimeType = NotificationTimeType::DelayDateInWeek;
+    weekend.dateInWeek = 6;  // Saturday
+    weekend.repeatTimes = 4;
+    return {away, weekend};
+}
+
+// The remote settings, the advertising manager with its cards, and the
+// reminders, on the global object. The reminders follow every settings update.
+void BuildServices(GameScene& scene, const LaunchOptions& options) {
+    if (options.adsNone) LocalAds::SetNoFill(true);
+    if (options.offline) Device::SetNetworkReachable(false);
+
+    RemoteSettingsHandler* settings = RemoteSettingsHandler::Existing();
+    if (!settings) {
+        settings = scene.globalObject->AddComponent<RemoteSettingsHandler>();
+        settings->notify_day_title_value = "Your candies miss you";
+        settings->notify_day_content_value = "Your lives are full. Come back and clear the next level!";
+        settings->notify_week_title_value = "Weekend puzzle time";
+        settings->notify_week_content_value = "A new week of levels is waiting on the map.";
+    }
+    if (!options.remoteSettings.empty()) settings->m_SourcePath = options.remoteSettings;
+
+    NotificationSystem* reminders = NotificationSystem::Existing();
+    if (!reminders) {
+        reminders = scene.globalObject->AddComponent<NotificationSystem>();
+        reminders->notifyItems = ReminderItems();
+    }
+    settings->onUpdated.push_back([](const RemoteSettingsHandler& h) {
+        if (NotificationSystem* n = NotificationSystem::Existing()) n->Init(h.enable_notify);
+    });
+
+    if (!AdManager::Existing()) scene.globalObject->AddComponent<AdManager>();
+    if (!GameObject::FindByName("AdCards")) AdCards::Build();
+}
+
 }  // namespace
 
 GameScene BuildGameScene(const LaunchOptions& options) {
@@ -493,7 +547,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
                                                      : scene.globalObject->AddComponent<SoundManager>();
     scene.uiManager = UIManager::HasInstance() ? UIManager::Instance()
                                                : scene.globalObject->AddComponent<UIManager>();
-    if (!RemoteSettingsHandler::HasInstance()) scene.globalObject->AddComponent<RemoteSettingsHandler>();
+    BuildServices(scene, options);
     scene.backgroundManager = BackgroundManager::HasInstance() ? BackgroundManager::Instance()
                                                             : scene.globalObject->AddComponent<BackgroundManager>();
     BackgroundManager* bg = scene.backgroundManager;
@@ -527,6 +581,13 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     scene.rateUs = BuildRateUs(scene.canvas);
     scene.message = BuildMessage(scene.canvas);
     scene.confirm = BuildConfirm(scene.canvas);
+    // The publisher's other games, offered from the home screen.
+    CrossPromotion* promotion = CrossPromotion::Existing();
+    if (!promotion) {
+        promotion = scene.globalObject->AddComponent<CrossPromotion>();
+        promotion->m_AppId = UIManager::kApplicationId;
+    }
+    CrossPromotionPanel::Build(scene.canvas, menu.menu->gameObject(), promotion);
 
     // The level-select map and the board fill these sub-trees.
     GameObject* map = GameObject::Create("MapScene");
@@ -544,6 +605,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     play->m_Hand = menu.hand;
     play->m_EffectNextLevel = menu.levelEffect;
     play->m_GM = scene.gameManager;
+    play->m_ShowHomeInterstitial = [] { UIManager::Instance()->ShowInterstitial(); };
     play->m_StartLevel = [scene](int level, std::string* error) { return PutLevelOnBoard(scene, level, "", error); };
     play->m_LeaveLevel = [scene] {
         if (BoardScene* b = BoardScene::Current()) b->LeaveLevel();

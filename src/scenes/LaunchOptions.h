@@ -16,6 +16,10 @@ struct LaunchOptions {
     int windowHeight = 960;
     std::string screenshot;  // --screenshot: save the frame after `frames` frames and exit
     int frames = 0;          // --frames
+    // The outside services' stand-ins.
+    bool adsNone = false;        // --ads none: no advertisement ever loads
+    bool offline = false;        // --offline: the device reports no network
+    std::string remoteSettings;  // --remote-settings: the remote settings file
 
     // The options of this run.
     static LaunchOptions& Current() {

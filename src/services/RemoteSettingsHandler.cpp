@@ -13,6 +13,8 @@
 
 #include "platform/DataDir.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
+#include "services/LocalAdNetwork.h"
 
 namespace {
 using Handler = RemoteSettingsHandler;
@@ -91,6 +93,40 @@ void RemoteSettingsHandler::Start() {
     if (Existing() == this) HandleRemoteUpdate();
 }
 
+RemoteSettingsHandler::FileStamp RemoteSettingsHandler::StampOf(const std::string& path) {
+    FileStamp stamp;
+    if (path.empty()) return stamp;
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return stamp;
+    stamp.exists = true;
+    stamp.size = std::filesystem::is_regular_file(status) ? (long long)std::filesystem::file_size(path, ec) : -1;
+    auto changed = std::filesystem::last_write_time(path, ec);
+    if (!ec) stamp.changed = (long long)changed.time_since_epoch().count();
+    return stamp;
+}
+
+void RemoteSettingsHandler::Update() {
+    if (Existing() != this || Time::unscaledTime < m_NextWatch) return;
+    m_NextWatch = Time::unscaledTime + kWatchInterval;
+    const std::string path = SourcePath();
+    if (path != m_SeenPath) {
+        // A different file (the data folder was chosen later): read it as new.
+        m_SeenPath = path;
+        m_Seen = StampOf(path);
+        if (m_Seen.exists) HandleRemoteUpdate();
+        return;
+    }
+    FileStamp now = StampOf(path);
+    if (now == m_Seen) return;
+    m_Seen = now;
+    // A file that went away delivers nothing: the values stay as they are.
+    if (now.exists) {
+        Log::Info("Remote settings file " + path + " changed; reading it again");
+        HandleRemoteUpdate();
+    }
+}
+
 std::string RemoteSettingsHandler::SourcePath() const {
     if (!m_SourcePath.empty()) return m_SourcePath;
     if (DataDir::Get().empty()) return {};
@@ -99,6 +135,11 @@ std::string RemoteSettingsHandler::SourcePath() const {
 
 bool RemoteSettingsHandler::HandleRemoteUpdate() {
     std::string path = SourcePath();
+    ++m_Updates;
+    if (path != m_SeenPath || !(StampOf(path) == m_Seen)) {
+        m_SeenPath = path;
+        m_Seen = StampOf(path);
+    }
     bool ok = path.empty() || LoadFile(path);
     // Copy: a listener may add listeners.
     auto listeners = onUpdated;
@@ -137,25 +178,43 @@ bool RemoteSettingsHandler::Apply(const nlohmann::json& values, std::string* err
         if (error) *error = "expected a JSON object of settings";
         return false;
     }
-    for (const Key& k : Table()) {
-        auto it = values.find(k.name);
-        if (it == values.end()) continue;
-        if (std::string why = Misfit(k, *it); !why.empty()) {
-            if (error) *error = std::string("\"") + k.name + "\": " + why + ", got " + it->dump();
-            return false;
+    std::vector<std::string> problems;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const std::string& name = it.key();
+        if (name == kAdsKey) {
+            if (!it->is_string() || (*it != "none" && *it != "all"))
+                problems.push_back(std::string("\"") + kAdsKey + "\": expected \"none\" or \"all\", got " + it->dump());
+            continue;
         }
+        const Key* key = nullptr;
+        for (const Key& k : Table())
+            if (name == k.name) key = &k;
+        if (!key) {
+            problems.push_back("\"" + name + "\": not a setting of the game");
+            continue;
+        }
+        if (std::string why = Misfit(*key, *it); !why.empty())
+            problems.push_back("\"" + name + "\": " + why + ", got " + it->dump());
+    }
+    if (!problems.empty()) {
+        if (error) {
+            std::string text;
+            for (const std::string& p : problems) text += (text.empty() ? "" : "; ") + p;
+            *error = text;
+        }
+        return false;
     }
     for (const Key& k : Table()) {
         auto it = values.find(k.name);
         if (it != values.end()) Take(*this, k, *it);
     }
+    if (auto it = values.find(kAdsKey); it != values.end()) LocalAds::SetNoFillFromSettings(*it == "none");
     return true;
 }
 
 nlohmann::json RemoteSettingsHandler::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const Key& k : Table())
-        std::visit([&](auto member) { out[k.name] = this->*member; }, k.field);
+    for (const Key& k : Table()) std::visit([&](auto member) { out[k.name] = this->*member; }, k.field);
     return out;
 }
 

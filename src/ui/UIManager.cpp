@@ -5,9 +5,15 @@
 #include "ui/UIHooks.h"
 #include "ui/UIPopup.h"
 
-void UIManager::InitInstance() { PopupState::Set(this); }
+void UIManager::InitInstance() {
+    PopupState::Set(this);
+    InitAds();
+}
 
-void UIManager::OnDestroy() { PopupState::Unset(this); }
+void UIManager::OnDestroy() {
+    PopupState::Unset(this);
+    ReleaseAds();
+}
 
 int UIManager::OpenPopupCount() const {
     return m_CurrentCanvas ? int(m_CurrentCanvas->m_ListPopupOpening.size()) : -1;

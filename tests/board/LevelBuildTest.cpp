@@ -122,7 +122,7 @@ TEST_F(BoardSceneTest, MovesReductionComesFromTheSettingsFileInTheDataFolder) {
     std::string folder = ::testing::TempDir() + "board_remote_" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     {
-        std::ofstream(folder + "/remote_settings.json") << R"({"moves_reduction": 10})";
+        std::ofstream(folder + "/" + RemoteSettingsHandler::kFileName) << R"({"moves_reduction": 10})";
     }
     DataDir::Set(folder);
     scene = BoardScene::Build();

@@ -28,7 +28,7 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        path = folder + "/remote_settings.json";
+        path = folder + "/" + RemoteSettingsHandler::kFileName;
         handler = GameObject::Create("Settings")->AddComponent<RemoteSettingsHandler>();
         handler->m_SourcePath = path;
     }
@@ -73,7 +73,10 @@ TEST_P(RemoteSettingsFileTest, FileValuesAreTakenOrTheWholeFileRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RemoteSettingsFileTest,
     ::testing::Values(FileCase{"Reduction", R"({"moves_reduction": 10})", true, 10, ""},
-                      FileCase{"UnknownKeysIgnored", R"({"some_other_key": 3, "moves_reduction": 5})", true, 5, ""},
+                      FileCase{"UnknownKey", R"({"some_other_key": 3, "moves_reduction": 5})", false, 0,
+                               "\"some_other_key\": not a setting of the game"},
+                      FileCase{"StandInAdsKey", R"({"ads": "all", "moves_reduction": 5})", true, 5, ""},
+                      FileCase{"StandInAdsKeyWrong", R"({"ads": "some", "moves_reduction": 5})", false, 0, "\"ads\""},
                       FileCase{"NotJson", R"({"moves_reduction": 10, "display_home_ads": fals)", false, 0, "not valid JSON"},
                       FileCase{"NotAnObject", R"([10])", false, 0, "object"},
                       FileCase{"WrongType", R"({"display_home_ads": false, "moves_reduction": "ten"})", false, 0,

@@ -22,6 +22,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/PlayScene.h"
+#include "services/Analytics.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/PopupMainMenu.h"
 #include "ui/PopupMessage.h"
@@ -108,6 +109,7 @@ protected:
 
 TEST_F(GameSceneTest, BuildsOneOfEachManagerAndRegistersThePlaySceneCanvas) {
     LogCapture log;
+    AnalyticsCapture events;
     GameScene s = Build();
     EXPECT_EQ(CountOf<GameManager>(), 1);
     EXPECT_EQ(CountOf<SoundManager>(), 1);
@@ -122,7 +124,7 @@ TEST_F(GameSceneTest, BuildsOneOfEachManagerAndRegistersThePlaySceneCanvas) {
     EXPECT_EQ(s.uiManager->m_UIState, UIState::Play);
     EXPECT_EQ(Camera::main, s.camera);
     // The app-open event, once; the missing level archive is reported and start-up went on.
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), std::string("analytics: app_open")), 1);
+    EXPECT_EQ(events.Count("app_open"), 1);
     EXPECT_TRUE(log.Contains("Failed to load AssetBundle!"));
 }
 
@@ -495,6 +497,7 @@ TEST_F(GameSceneTest, PlayGoesStraightIntoLevelOneForANewPlayerAndToTheMapOtherw
             return true;
         };
         LogCapture log;
+        AnalyticsCapture events;
         audio->effects.clear();
         s.mainMenu->gameObject()->Find("ButtonPlay")->GetComponent<Button>()->Click();
         Engine::Frame();
@@ -520,7 +523,7 @@ TEST_F(GameSceneTest, PlayGoesStraightIntoLevelOneForANewPlayerAndToTheMapOtherw
             EXPECT_TRUE(s.playScene->m_Playing);
             EXPECT_FALSE(PlayScene::isFirstOfSession);
             EXPECT_EQ(s.gameManager->GetCurrentLife(), 4);
-            EXPECT_TRUE(log.Contains("analytics: play_level_1"));
+            EXPECT_TRUE(events.Contains("play_level_1"));
             EXPECT_FALSE(s.playScene->mapScene->activeSelf());
         }
         Engine::Reset();
@@ -534,6 +537,7 @@ TEST_F(GameSceneTest, ALevelThatCannotStartCostsNoLifeAndKeepsTheHomeScreen) {
         return false;
     };
     LogCapture log;
+    AnalyticsCapture events;
     s.playScene->OpenMapScene();
     Engine::Frame();
     EXPECT_FALSE(s.playScene->m_Playing);
@@ -541,7 +545,7 @@ TEST_F(GameSceneTest, ALevelThatCannotStartCostsNoLifeAndKeepsTheHomeScreen) {
     EXPECT_TRUE(Active(s, PopupName::PopupMainMenu));
     EXPECT_EQ(Open(s), std::vector<PopupName>{PopupName::PopupMainMenu});
     EXPECT_TRUE(log.Contains("level 1: no level archive"));
-    EXPECT_FALSE(log.Contains("analytics: play_level_1"));
+    EXPECT_FALSE(events.Contains("play_level_1"));
 }
 
 TEST_F(GameSceneTest, StartButtonPlaysTheCurrentLevelOnceAndNotWithoutLives) {
@@ -614,8 +618,8 @@ TEST_F(GameSceneTest, RatingMarksTheQuestionAnsweredAndFiveStarsOpenTheStore) {
         const char* event;
     };
     const Case cases[] = {
-        {"five stars", 5, 1, true, "analytics: rate_five_star"},
-        {"three stars", 3, 1, false, "analytics: rate_less_than_five_star"},
+        {"five stars", 5, 1, true, "rate_five_star"},
+        {"three stars", 3, 1, false, "rate_less_than_five_star"},
         {"closed", 0, 0, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -630,6 +634,7 @@ TEST_F(GameSceneTest, RatingMarksTheQuestionAnsweredAndFiveStarsOpenTheStore) {
         EXPECT_FALSE(Active(s, PopupName::PopupSetting));  // the settings make way
 
         LogCapture log;
+        AnalyticsCapture events;
         Button* send = s.rateUs->m_ButtonRate;
         send->Click();  // nothing chosen yet: nothing to send
         EXPECT_TRUE(Active(s, PopupName::PopupRateUs));
@@ -652,7 +657,7 @@ TEST_F(GameSceneTest, RatingMarksTheQuestionAnsweredAndFiveStarsOpenTheStore) {
             EXPECT_TRUE(opened.empty());
         }
         if (c.event) {
-            EXPECT_TRUE(log.Contains(c.event));
+            EXPECT_TRUE(events.Contains(c.event));
         }
         opened.clear();
         Engine::Reset();

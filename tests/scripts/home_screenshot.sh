@@ -59,7 +59,8 @@ else
   [ "$colours" -ge 1500 ] || fail "the home screen has only $colours colours"
   echo "home_screenshot: ${w}x$h home screen with $colours colours"
 fi
-grep -q "analytics: app_open" "$work/home.err" || fail "the app-open event was not logged"
+grep -q '"event":"app_open"' "$work/data/analytics.jsonl" || fail "the app-open event was not written to analytics.jsonl"
+grep -q "app_open" "$work/home.err" && fail "an analytics event went to the terminal"
 [ -s "$work/data/progress.db" ] || fail "no progress file was made in the data folder"
 [ -s "$work/data/tapfall.log" ] || fail "no log file was made in the data folder"
 

@@ -15,6 +15,9 @@
 #include "scenes/BackgroundManager.h"
 #include "scenes/GameManager.h"
 #include "scenes/PlayScene.h"
+#include "services/AdManager.h"
+#include "services/CrossPromotion.h"
+#include "services/NotificationSystem.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
@@ -125,8 +128,9 @@ protected:
     LogCapture log;
 };
 
-using SingleInstanceClasses = ::testing::Types<Board, GameManager, PlayScene, UIOrder, RemoteSettingsHandler,
-                                               BackgroundManager, UIManager, SoundManager>;
+using SingleInstanceClasses =
+    ::testing::Types<Board, GameManager, PlayScene, UIOrder, RemoteSettingsHandler, BackgroundManager, UIManager,
+                     SoundManager, AdManager, NotificationSystem, CrossPromotion>;
 TYPED_TEST_SUITE(SingleInstanceRulesTest, SingleInstanceClasses);
 
 TYPED_TEST(SingleInstanceRulesTest, AskingBeforeOneExistsMakesATemporaryOneWithALogLine) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/Camera.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -148,6 +149,8 @@ void SdlApp::PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     RefreshScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    Device::NotifyFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touches

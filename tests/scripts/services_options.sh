@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The outside services' options of the game: --reminders lists what a run has
+# scheduled (without a display), --ads none / --offline / --remote-settings
+# start the game, a wrong value or a missing settings file is refused with a
+# message naming it, and analytics events land in analytics.jsonl, not on the
+# terminal.
+# Arguments: the build folder and the source folder.
+set -uo pipefail
+
+build=${1:?usage: services_options.sh BUILD_DIR SOURCE_DIR}
+game="$build/tapfall"
+
+if [ ! -x "$game" ]; then
+  echo "services_options: skipped: $game was not built (configure with -DTAPFALL_SDL=ON)"
+  exit 0
+fi
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "services_options: skipped: xvfb-run is not installed"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "services_options: FAIL: $*"
+  failures=$((failures + 1))
+}
+
+run_game() {  # name, data folder, arguments...
+  local name=$1 data=$2
+  shift 2
+  timeout 120 xvfb-run -a "$game" --data-dir "$data" "$@" >"$work/$name.out" 2>"$work/$name.err"
+}
+
+# --- nothing scheduled before the first run; the list needs no display -------
+env -u DISPLAY "$game" --data-dir "$work/data" --reminders >"$work/list0.out" 2>"$work/list0.err" ||
+  fail "--reminders failed: $(cat "$work/list0.err")"
+grep -q "No reminders are scheduled." "$work/list0.out" || fail "a fresh install lists reminders: $(cat "$work/list0.out")"
+
+# --- a run with every stand-in switch ---------------------------------------
+printf '{"number_day_notify": 2, "ads": "none"}\n' >"$work/settings.json"
+run_game run "$work/data" --frames 20 --ads none --offline --remote-settings "$work/settings.json" ||
+  fail "the game did not run with --ads none --offline --remote-settings: $(tail -3 "$work/run.err")"
+"$game" --data-dir "$work/data" --reminders >"$work/list1.out" 2>&1 || fail "--reminders failed after a run"
+lines=$(grep -c ' (in ' "$work/list1.out")
+[ "$lines" -ge 2 ] || fail "expected the run's reminders, got: $(cat "$work/list1.out")"
+grep -q "Your candies miss you" "$work/list1.out" || fail "the reminder texts are missing: $(cat "$work/list1.out")"
+
+[ -s "$work/data/analytics.jsonl" ] || fail "no analytics.jsonl in the data folder"
+grep -q '"event":"app_open"' "$work/data/analytics.jsonl" || fail "the app-open event is not in analytics.jsonl"
+grep -q "app_open" "$work/run.err" && fail "an analytics event went to the terminal"
+
+# --- refused arguments -------------------------------------------------------
+"$game" --ads some >"$work/bad.out" 2>&1
+[ $? -eq 2 ] || fail "--ads some was not refused as a usage error"
+grep -q -- "--ads" "$work/bad.out" || fail "the refusal does not name --ads: $(cat "$work/bad.out")"
+"$game" --remote-settings "$work/missing.json" >"$work/bad2.out" 2>&1
+[ $? -eq 2 ] || fail "a missing settings file was not refused"
+grep -q "missing.json" "$work/bad2.out" || fail "the refusal does not name the file: $(cat "$work/bad2.out")"
+
+if [ $failures -ne 0 ]; then
+  echo "services_options: $failures check(s) failed"
+  exit 1
+fi
+echo "services_options: reminders listed, stand-in switches accepted, analytics in its file"
