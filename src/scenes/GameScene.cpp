@@ -15,11 +15,14 @@
 #include "board/Board.h"
 #include "scenes/BackgroundManager.h"
 #include "scenes/BoardScene.h"
+#include "level/MapInfo.h"
 #include "scenes/GameManager.h"
 #include "scenes/LaunchOptions.h"
+#include "scenes/LevelPopups.h"
 #include "scenes/PlayScene.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/PopupLayout.h"
+#include "ui/PopupLevelInfo.h"
 #include "ui/PopupMainMenu.h"
 #include "ui/PopupMessage.h"
 #include "ui/PopupRateUs.h"
@@ -448,17 +451,13 @@ PopupConfirm* BuildConfirm(GameObject* canvas) {
 
 // ------------------------------------------------------------------ the board
 
-// The board is its own scene part with its camera and canvas; while it shows,
-// the home background and the home camera step aside.
+// The board is its own scene part with its camera; while it shows, the home
+// background and the home camera step aside. Its panel and the level's
+// popups are on the scene's one canvas.
 void ShowBoard(const GameScene& scene, bool board) {
     if (scene.homeBackground) scene.homeBackground->SetActive(!board);
     if (scene.camera) scene.camera->SetEnabled(!board);
-    UIManager* ui = UIManager::Instance();
-    if (board) {
-        if (BoardScene* b = BoardScene::Current(); b && b->m_UICanvas) ui->m_CurrentCanvas = b->m_UICanvas;
-    } else {
-        ui->m_CurrentCanvas = scene.playScene;
-    }
+    UIManager::Instance()->m_CurrentCanvas = scene.playScene;
 }
 
 bool PutLevelOnBoard(const GameScene& scene, int level, const std::string& levelFile, std::string* error) {
@@ -523,10 +522,17 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     scene.canvasScaler->FitByHeight();
     MainMenuParts menu = BuildMainMenu(scene.canvas);
     scene.mainMenu = menu.menu;
+    // The level screen: its in-game panel joins the canvas's popups, then the
+    // popups of the level around it.
+    scene.boardScene = BoardScene::Build(scene.canvas);
+    LevelPopups level = BuildLevelPopups(scene.canvas, scene.gameManager->m_PlayerInfo);
+    scene.levelInfo = level.levelInfo;
+    scene.result = level.result;
     scene.setting = BuildSetting(scene.canvas);
     scene.rateUs = BuildRateUs(scene.canvas);
     scene.message = BuildMessage(scene.canvas);
     scene.confirm = BuildConfirm(scene.canvas);
+    GameObject* noInternet = BuildNoInternetNotice(scene.canvas);
 
     // The level-select map and the board fill these sub-trees.
     GameObject* map = GameObject::Create("MapScene");
@@ -544,7 +550,19 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     play->m_Hand = menu.hand;
     play->m_EffectNextLevel = menu.levelEffect;
     play->m_GM = scene.gameManager;
-    play->m_StartLevel = [scene](int level, std::string* error) { return PutLevelOnBoard(scene, level, "", error); };
+    play->m_PopupLevelInfo = level.levelInfo;
+    play->m_PopupPreplay = level.preplay;
+    play->m_PopupResult = level.result;
+    play->m_NoInternet = noInternet;
+    play->m_EffectFireWork = BuildCelebrationFireworks();
+    scene.boardScene->m_UICanvas = play;
+    play->m_StartLevel = [scene](int level, std::shared_ptr<MapInfo> map, std::string*) {
+        BoardScene* board = BoardScene::Current();
+        if (!board) board = BoardScene::Build();
+        board->StartLevel(level, std::move(map), false);
+        ShowBoard(scene, true);
+        return true;
+    };
     play->m_LeaveLevel = [scene] {
         if (BoardScene* b = BoardScene::Current()) b->LeaveLevel();
         ShowBoard(scene, false);
@@ -556,7 +574,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         int level = options.level > 0 ? options.level : 1;
         if (PutLevelOnBoard(scene, level, options.levelFile, &scene.error)) {
             play->HidePopup(PopupName::PopupMainMenu);
-            play->m_Playing = true;
+            play->BeginDirectLevel(level);
             GivePreboost(scene, options.preboost);
         } else if (scene.error.empty()) {
             scene.error = "level " + std::to_string(level) + " could not be started";
