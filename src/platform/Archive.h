@@ -11,7 +11,9 @@
 class AssetArchive {
 public:
     virtual ~AssetArchive() = default;
-    // Opens an archive file read-only; nullptr (and *error set) when it cannot be read.
+    // Opens an archive file read-only; nullptr (and *error set) when it cannot
+    // be read. A folder opens as the archive of its NAME.json files (level
+    // documents being worked on).
     static std::unique_ptr<AssetArchive> Open(const std::string& path, std::string* error = nullptr);
     // An archive held in memory (tests, tools).
     static std::unique_ptr<AssetArchive> FromMemory(std::map<std::string, std::string> entries);

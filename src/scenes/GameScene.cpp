@@ -262,6 +262,11 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
     parts.menu->m_LabelLifeCounter =
         Text(lives, "Refill", "FULL", 44, {44, 0}, {220, 80}, Color::White(), true);
     parts.menu->m_LabelLifeCounter->wrap = false;
+    // The free life of an advertisement, when lives are short.
+    UIImage* plus = Image(lives, "ButtonAddLife", "heart_plus_button", {208, 0}, {104, 90});
+    auto* addLife = plus->gameObject()->AddComponent<Button>();
+    addLife->pressedScale = 0.92f;
+    Generic(addLife, ButtonName::ButtonAddLife);
 
     // Settings, top right.
     Button* settings = RoundButton(root, "ButtonSetting", "blue", "icon_settings", {0, 0}, 150);
@@ -289,6 +294,7 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
 
     // The big Play button, breathing gently.
     Button* play = CandyButton(root, "ButtonPlay", "green", {0, -350}, {620, 210}, "PLAY", 112);
+    play->gameObject()->AddComponent<ButtonOperation>()->m_Name = "PlayScene.OpenMapScene";
     play->AddListener([] { PlayScene::Instance()->OpenMapScene(); });
     Play(play->gameObject(), Bob("play_breath", {0.025f, 0.025f}, 1.6f, 0, AnimProperty::Scale, {1, 1}));
 
@@ -525,6 +531,11 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     // The level screen: its in-game panel joins the canvas's popups, then the
     // popups of the level around it.
     scene.boardScene = BoardScene::Build(scene.canvas);
+    if (GameObject* panel = scene.boardScene->m_IngamePanel) {
+        Button* pause = RoundButton(panel, "ButtonPause", "pink", "icon_pause", {0, 0}, 130);
+        UIRect::Of(pause->gameObject())->Place({0, 0}, {40, 40}, {130, 135});
+        Generic(pause, ButtonName::ButtonPause);
+    }
     LevelPopups level = BuildLevelPopups(scene.canvas, scene.gameManager->m_PlayerInfo);
     scene.levelInfo = level.levelInfo;
     scene.result = level.result;

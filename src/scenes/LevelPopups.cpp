@@ -174,6 +174,7 @@ PopupLevelInfo* BuildLevelInfo(GameObject* canvas) {
     chest->pressedScale = 0.95f;
     Operation(chest, "PopupLevelInfo.OnAds", [info] { info->OnAds(); });
     GameObject* chestObject = chest->gameObject();
+    info->m_ButtonAds = chestObject;
     GameObject* chestBody = Element(chestObject, "Chest", {0, 0}, {200, 200});
     Bob(chestBody, 6, 1.8f);
     info->m_ChestGlow = Picture(chestBody, "Glow", "chest_glow", {0, 20}, {200, 200})->gameObject();
@@ -285,7 +286,18 @@ class ConfettiBurst : public Component {
 public:
     std::vector<GameObject*> pieces;
 
-    void OnEnable() override {
+    // The pieces are switched on after their parent: they are thrown in the
+    // first frame the celebration shows.
+    void OnEnable() override { m_Thrown = false; }
+    void Update() override {
+        if (m_Thrown) return;
+        m_Thrown = true;
+        Throw();
+    }
+
+private:
+    bool m_Thrown = false;
+    void Throw() {
         for (size_t i = 0; i < pieces.size(); ++i) {
             GameObject* p = pieces[i];
             UIRect* rect = UIRect::Of(p);

@@ -82,7 +82,7 @@ void PlayScene::WireHooks() {
         PlayScene* play = Existing();
         if (!play || !play->m_Playing) return false;
         Board* board = play->PlayBoard();
-        return board && board->m_IsSetupBoost;
+        return board && board->CanShowPause();
     };
     hooks.addLifeWithAds = [](bool isTopBar) {
         if (PlayScene* play = Existing()) play->AddLifeWithAds(isTopBar);
@@ -93,6 +93,8 @@ void PlayScene::WireHooks() {
     hooks.showNoInternet = [] {
         if (PlayScene* play = Existing()) play->ShowNoInternet();
     };
+    hooks.heldPreboost = [] { return Existing() ? Existing()->GM()->HeldPreboost() : BOOSTER_TYPE::NONE; };
+    hooks.getPreboost = [] { return Existing() ? Existing()->GM()->GetPreboost() : BOOSTER_TYPE::NONE; };
     hooks.currentLevel = [] { return Existing() ? Existing()->CurrentLevel() : 1; };
     hooks.nextMapLevel = [] {
         if (PlayScene* play = Existing()) play->NextMapLevel();
@@ -147,6 +149,8 @@ void PlayScene::OnDestroy() {
         hooks.continueWithAds = nullptr;
         hooks.showNoInternet = nullptr;
         hooks.currentLevel = nullptr;
+        hooks.heldPreboost = nullptr;
+        hooks.getPreboost = nullptr;
         hooks.nextMapLevel = nullptr;
         hooks.addLife = nullptr;
     }
@@ -215,7 +219,7 @@ void PlayScene::OnSelectLevel(int level) {
         Log::Error("Level " + std::to_string(level) + " cannot be offered: " + error);
     }
     // Boosters never carry over from one attempt to the next.
-    // @@BOOSTER_RESET@@
+    GM()->ResetBooster();
     ShowPopup(PopupName::PopupLevelInfo);
     HidePopup(PopupName::PopupSetting);
 }
@@ -311,11 +315,7 @@ Co PlayScene::coPreplay() {
     co_await WaitForSeconds(PopupPreplay::kShowSeconds);
     HidePopup(PopupName::PopupPreplay);
     if (!m_Playing) co_return;
-    if (m_SetupBoost) {
-        m_SetupBoost();
-    } else if (Board* board = PlayBoard()) {
-        board->m_IsSetupBoost = true;
-    }
+    if (Board* board = PlayBoard()) board->SetupBoost();
 }
 
 Co PlayScene::coBanner() {
@@ -404,14 +404,17 @@ void PlayScene::HidePrresult() {
         UIManager::Instance()->ShowInterstitial();
         delay = 0.15f;
     }
-    StartCoroutine(coShowWinView(delay), "coShowWinView");
+    m_CoWinView = StartCoroutine(coShowWinView(delay), "coShowWinView");
     hidedPreResult = true;
 }
 
 Co PlayScene::coShowWinView(float delay) {
     if (delay > 0) co_await WaitForSeconds(delay);
     if (m_PopupResult) {
-        if (Board* board = PlayBoard()) m_PopupResult->m_Score = board->m_Score;
+        if (Board* board = PlayBoard()) {
+            m_PopupResult->m_Score = board->m_Score;
+            m_PopupResult->m_StarBar = board->StarBar();
+        }
         m_PopupResult->ShowResult(true);
     }
     ShowPopup(PopupName::PopupResult);
@@ -424,6 +427,12 @@ void PlayScene::ContinueWithAds() {
     board->AddMove(kContinueMoves);
     m_Playing = true;
     HidePopup(PopupName::PopupResult);
+}
+
+bool PlayScene::FlowRunning() const {
+    for (const Coroutine* c : {&m_CoPreplay, &m_CoShowResult, &m_CoWinView, &m_CoLetGo, &m_CoNoInternet})
+        if (c->IsRunning()) return true;
+    return false;
 }
 
 // ------------------------------------------------------------------ leaving the board
@@ -475,7 +484,7 @@ void PlayScene::NextMapLevel() {
 
 void PlayScene::OnLetGoDelay(bool isWin) {
     (void)isWin;
-    StartCoroutine(coLetGoDelay(), "coLetGoDelay");
+    m_CoLetGo = StartCoroutine(coLetGoDelay(), "coLetGoDelay");
 }
 
 Co PlayScene::coLetGoDelay() {

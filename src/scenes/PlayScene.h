@@ -75,9 +75,6 @@ public:
     // *error saying why, when it cannot. Empty: nothing can be played;
     // starting a level only logs that.
     std::function<bool(int level, std::shared_ptr<MapInfo> map, std::string* error)> m_StartLevel;
-    // Opens the board's input after the pre-play popup (brings in the
-    // pre-boost). Empty: the board's normal input opens at once.
-    std::function<void()> m_SetupBoost;
     // Takes the board away again after a level (the board's side of leaving).
     std::function<void()> m_LeaveLevel;
     // Shows the home-screen interstitial. Empty: the request is only logged.
@@ -138,6 +135,9 @@ public:
     void HidePrresult();
     // A paid continue: eight more moves, play again, the result popup hidden.
     void ContinueWithAds();
+    // A timed step of the level flow is under way (the goals reminder, the
+    // celebration, the result's arrival, an offer about to open, the notice).
+    bool FlowRunning() const;
     // The rate-us popup (the settings and the level info close).
     void ShowRateUs();
     void ShowMessage(const std::string& title, const std::string& content);
@@ -167,4 +167,6 @@ private:
     double SecondsSinceStart() const;
     Coroutine m_CoPreplay;
     Coroutine m_CoNoInternet;
+    Coroutine m_CoWinView;
+    Coroutine m_CoLetGo;
 };

@@ -23,4 +23,19 @@ public:
     static void LogEvent(const std::string& name, const Parameters& parameters);
     // The log line of an event, as LogEvent writes it.
     static std::string FormatEvent(const std::string& name, const Parameters& parameters = {});
+
+    // Collects every event logged while it exists (tools and tests that read
+    // the events of a run back).
+    struct Event {
+        std::string name;
+        Parameters parameters;
+    };
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+        std::vector<Event> events;
+    };
 };

@@ -76,6 +76,8 @@ void PopupLevelInfo::OnEnable() {
     const bool covered = m_Level < kChestLevel;
     const bool lesson = m_Level == kChestLevel;
     if (m_Cover) m_Cover->SetActive(covered);
+    if (m_ButtonAds)
+        if (auto* chest = m_ButtonAds->GetComponent<Button>()) chest->interactable = !covered;
     if (m_Hand) m_Hand->SetActive(lesson);
     if (lesson && m_BGTut) m_BGTut->SetActive(true);
     if (m_ButtonPlay) m_ButtonPlay->SetActive(!lesson);
@@ -111,6 +113,8 @@ void PopupLevelInfo::OnAds() {
     m_Opened = type;
     const int index = int(type) - 1;
     GameObject* picture = index >= 0 && index < int(m_ListBooster.size()) ? m_ListBooster[size_t(index)] : nullptr;
+    if (m_ButtonAds)
+        if (auto* chest = m_ButtonAds->GetComponent<Button>()) chest->interactable = false;  // one per attempt
     if (m_ChestLid) m_ChestLid->SetActive(false);
     if (m_ChestLidOpen) m_ChestLidOpen->SetActive(true);
     if (m_ChestGlow) m_ChestGlow->SetActive(true);
