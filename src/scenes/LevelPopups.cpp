@@ -10,6 +10,7 @@
 #include "board/effects/FireWorks.h"
 #include "level/MapInfo.h"
 #include "play/StarWin.h"
+#include "play/UIStarBar.h"
 #include "platform/Animation.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -260,7 +261,7 @@ PopupLoseLife* BuildLoseLife(GameObject* canvas) {
         lose->m_ListHeart.push_back(
             Picture(tray->gameObject(), "Heart" + std::to_string(i + 1), "heart_full", {float(i - 2) * 130, -6},
                     {118, 118}));
-    UIText* minus = BigWords(tray->gameObject(), "LabelLose", "-1", 60, {0, 0}, {120, 80}, UIColors::Hex("#951b33"));
+    UIText* minus = BigWords(tray->gameObject(), "LabelLose", "-1", 76, {0, 0}, {140, 96}, UIColors::Hex("#951b33"));
     lose->m_LabelLose = minus->gameObject();
     lose->m_LifeSprite = PictureLists::Get().At("lose_life_hearts", 0).empty() ? "heart_full"
                                                                                 : PictureLists::Get().At("lose_life_hearts", 0);
@@ -341,7 +342,7 @@ GameObject* BuildPreresult(GameObject* canvas) {
         confetti->pieces.push_back(bit->gameObject());
     }
     UIImage* ribbon = Picture(panel, "Ribbon", "popup_title_ribbon_gold", {0, 0}, {960, 265});
-    BigWords(ribbon->gameObject(), "Words", "WELL DONE!", 104, {0, 16}, {760, 130}, UIColors::Hex("#a55d06"));
+    BigWords(ribbon->gameObject(), "Words", "WELL DONE!", 86, {0, 18}, {640, 120}, UIColors::Hex("#a55d06"));
     BigWords(panel, "Subtitle", "LEVEL COMPLETE", 60, {0, -175}, {800, 90}, UIColors::Hex(UIColors::kInk));
     animator->SetController(PopupAnimations({}));
     root->SetActive(false);
@@ -406,19 +407,19 @@ PopupResult* BuildResult(GameObject* canvas, PlayerInfo* progress) {
     UIImage* loseRibbon = Picture(lose, "Ribbon", "popup_title_ribbon_blue", {0, 550}, {760, 210});
     result->m_LabelLevel_Lose = BigWords(loseRibbon->gameObject(), "Title", "LEVEL 1", 68, {0, 12}, {500, 100},
                                          UIColors::Hex("#1b4f9c"));
-    BigWords(lose, "Failed", "OUT OF MOVES", 72, {0, 370}, {780, 100}, UIColors::Hex("#951b33"));
+    result->m_LabelReason = BigWords(lose, "Failed", "OUT OF MOVES", 72, {0, 370}, {780, 100}, UIColors::Hex("#951b33"));
     UIImage* heart = Picture(lose, "Heart", "heart_broken", {0, 215}, {190, 190});
     Bob(heart->gameObject(), 8, 2.2f);
     UIImage* offer = Image(lose, "Offer", "popup_inner_panel", {0, -75}, {740, 290});
     Slice(offer, 44, 44, 44, 44);
     offer->raycastTarget = false;
-    result->m_LabelContinue = Words(offer->gameObject(), "OfferWords", "Watch a video for 8 more moves", 40,
-                                    {0, 85}, {680, 70});
+    result->m_LabelContinue = Words(offer->gameObject(), "OfferWords", "", 36, {0, 92}, {690, 60});
     Button* more = CandyButton(offer->gameObject(), "ButtonContinue", "green", {0, -35}, {520, 160}, "+8 MOVES", 70);
     more->gameObject()->AddComponent<CanvasGroup>();
     UIText* moreWords = more->gameObject()->GetComponentInChildren<UIText>();
-    UIRect::Of(moreWords->gameObject())->anchoredPosition.x += 45;
-    Picture(more->gameObject(), "Video", "icon_play", {-175, 10}, {78, 78});
+    UIRect::Of(moreWords->gameObject())->anchoredPosition.x += 50;
+    moreWords->fontSize = 64;
+    Picture(more->gameObject(), "Video", "icon_play", {-190, 10}, {70, 70});
     Operation(more, "PopupResult.OnContinue", [result] { result->OnContinue(); });
     result->m_ButtonContinue = more;
     Button* retry = CandyButton(lose, "ButtonRetry", "blue", {0, -385}, {500, 170}, "RETRY", 80);
@@ -497,4 +498,53 @@ GameObject* BuildCelebrationFireworks() {
     }
     root->SetActive(false);
     return root;
+}
+
+bool ShowcaseLevelPopup(GameObject* canvas, const std::string& which) {
+    LevelPopups p = BuildLevelPopups(canvas, nullptr);
+    GameObject* notice = BuildNoInternetNotice(canvas);
+    // A level of three goals, as a designer would write one.
+    MapInfo sample;
+    auto goal = [](OBJECT_ID id, OBJECT_COLOR colour, int hp) {
+        return MapObject(0, 0, hp, id, OBJECT_TYPE::POP, colour, OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE,
+                         OBJECT_BOTTOM_TYPE::NONE, true);
+    };
+    sample.m_MapTarget.m_TypeNeed = {goal(OBJECT_ID::CANDY, OBJECT_COLOR::RED, 1),
+                                     goal(OBJECT_ID::BALLOON_COLOR, OBJECT_COLOR::BLUE, 1),
+                                     goal(OBJECT_ID::WOOD_BOX, OBJECT_COLOR::NONE, 1)};
+    sample.m_MapTarget.m_Quantity = {25, 12, 8};
+    auto open = [](GameObject* popup) { popup->GetComponent<UIPopup>()->OnShow(); };
+    if (which == "level-info" || which == "level-info-10") {
+        p.levelInfo->Setup(&sample, which == "level-info" ? 12 : PopupLevelInfo::kChestLevel);
+        open(p.levelInfo->gameObject());
+    } else if (which == "preplay") {
+        p.preplay->Setup(&sample, 12);
+        open(p.preplay->gameObject());
+    } else if (which == "pause") {
+        open(p.pause);
+    } else if (which == "lose-life") {
+        p.loseLife->m_Lives = [] { return 3; };
+        open(p.loseLife->gameObject());
+    } else if (which == "celebration") {
+        open(p.preresult);
+    } else if (which == "result-win" || which == "result-lose") {
+        const bool win = which == "result-win";
+        GameObject* holder = GameObject::Create("SampleStars", canvas);
+        auto* bar = holder->AddComponent<UIStarBar>();
+        bar->state = 2;  // both thresholds passed: three stars
+        p.result->m_StarBar = bar;
+        p.result->m_Score = 186420;
+        p.result->ShowResult(win);
+        p.result->SetContinue(true);
+        open(p.result->gameObject());
+        if (win) p.result->ShowStarsNow();
+    } else if (which == "free-life") {
+        open(p.heart->gameObject());
+    } else if (which == "no-internet") {
+        open(p.pause);
+        notice->SetActive(true);
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -7,6 +7,8 @@
 // celebrated.
 //
 //   LevelPopups popups = BuildLevelPopups(canvas);   // before the canvas registers
+#include <string>
+
 class GameObject;
 class PlayerInfo;
 class PopupHeart;
@@ -33,3 +35,9 @@ LevelPopups BuildLevelPopups(GameObject* canvas, PlayerInfo* progress);
 GameObject* BuildNoInternetNotice(GameObject* canvas);
 // The fireworks and lightning of the celebration, in board coordinates.
 GameObject* BuildCelebrationFireworks();
+
+// For the review gallery: builds the popups on `canvas` and opens one of them
+// filled with sample content: "level-info", "level-info-10", "preplay",
+// "pause", "lose-life", "celebration", "result-win", "result-lose",
+// "free-life", "no-internet". False for any other name.
+bool ShowcaseLevelPopup(GameObject* canvas, const std::string& which);

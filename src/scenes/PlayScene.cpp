@@ -377,7 +377,10 @@ void PlayScene::ShowResult(bool isWin) {
         Analytics::LogEvent("level_failed_with_continue", {{"level", level}, {"duration", duration}});
     }
     SoundManager::Instance()->PlaySoundFx(SoundName::Lose);
-    if (m_PopupResult) m_PopupResult->ShowResult(false);
+    if (m_PopupResult) {
+        m_PopupResult->SetLossReason(!board || board->m_Moves <= 0);
+        m_PopupResult->ShowResult(false);
+    }
     ShowPopup(PopupName::PopupResult);
 }
 

@@ -81,7 +81,24 @@ void PopupResult::SetContinue(bool enabled) {
     if (m_ButtonContinue)
         if (auto* group = m_ButtonContinue->gameObject()->GetComponent<CanvasGroup>()) group->alpha = enabled ? 1 : 0.45f;
     if (m_LabelContinue)
-        m_LabelContinue->text = enabled ? "Watch a video for 8 more moves" : "No more extra moves this time";
+        m_LabelContinue->text = enabled ? "Keep going with 8 more moves!" : "No more extra moves this time";
+}
+
+void PopupResult::SetLossReason(bool outOfMoves) {
+    if (m_LabelReason) m_LabelReason->text = outOfMoves ? "OUT OF MOVES" : "LEVEL FAILED";
+}
+
+void PopupResult::ShowStarsNow() {
+    m_CoWin.Stop();
+    if (skeletonGraphic) {
+        skeletonGraphic->transform.localScale = skeScale;
+        skeletonGraphic->SetActive(true);
+    }
+    for (int i = 0; i < int(m_Stars.size()); ++i)
+        if (GameObject* star = m_Stars[size_t(i)]) {
+            star->transform.localScale = Vector3::One();
+            star->SetActive(i < m_StarsShown);
+        }
 }
 
 void PopupResult::ShrinkCharacter() {

@@ -28,7 +28,8 @@ public:
     std::vector<GameObject*> m_Stars;       // the three stars of the win view, left to right
     UIText* m_LabelScore = nullptr;
     Button* m_ButtonContinue = nullptr;
-    UIText* m_LabelContinue = nullptr;      // under the continue button: what it offers
+    UIText* m_LabelContinue = nullptr;      // over the continue button: what it offers
+    UIText* m_LabelReason = nullptr;        // why the level was lost
     PlayerInfo* m_PlayerInfo = nullptr;     // the progress a win moves on
     UIStarBar* m_StarBar = nullptr;         // the level's star bar
     int m_Score = 0;                        // shown on the win view
@@ -42,6 +43,11 @@ public:
     int starsShown() const { return m_StarsShown; }
     // The continue button on or off (the loss view).
     void SetContinue(bool enabled);
+    // The loss view's headline: out of moves, or failed another way.
+    void SetLossReason(bool outOfMoves);
+    // The win view at once in its final look (stars and character shown), for
+    // a still picture of it.
+    void ShowStarsNow();
 
     void OnContinue();
     void OnNext();
