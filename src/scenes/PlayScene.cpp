@@ -249,6 +249,7 @@ void PlayScene::PlayLevel() {
         }
         m_Playing = true;
         m_ShowContinue = false;
+        m_ContinueOffered = false;
         m_TimeStartLevel = Device::Now();
         if (canvasScaler) canvasScaler->FitByWidth();
         HidePopup(PopupName::PopupLevelInfo);
@@ -370,9 +371,11 @@ void PlayScene::ShowResult(bool isWin) {
     if (!m_ShowContinue) {
         m_ShowContinue = true;
         Analytics::LogEvent("level_failed", {{"level", level}, {"duration", duration}});
-        if (m_PopupResult) m_PopupResult->SetContinue(UIManager::Instance()->RewardVideoAvailable());
+        m_ContinueOffered = UIManager::Instance()->RewardVideoAvailable();
+        if (m_PopupResult) m_PopupResult->SetContinue(m_ContinueOffered);
     } else {
         UIManager::Instance()->ShowInterstitial();
+        m_ContinueOffered = false;
         if (m_PopupResult) m_PopupResult->SetContinue(false);
         Analytics::LogEvent("level_failed_with_continue", {{"level", level}, {"duration", duration}});
     }
@@ -425,7 +428,10 @@ Co PlayScene::coShowWinView(float delay) {
 
 void PlayScene::ContinueWithAds() {
     Board* board = PlayBoard();
-    if (!board || m_Playing || !m_ShowContinue) return;  // only a shown loss is continued
+    // Only the loss on screen whose continue is offered: a reward paid late, or
+    // twice, gives no second continue.
+    if (!board || m_Playing || !m_ContinueOffered) return;
+    m_ContinueOffered = false;
     board->BeginPlay();  // the board takes taps again
     board->AddMove(kContinueMoves);
     m_Playing = true;

@@ -54,6 +54,7 @@ public:
     // The level flow.
     std::shared_ptr<MapInfo> m_CurrentMapInfo;  // the level chosen last; PlayLevel plays it
     bool m_ShowContinue = false;                // a loss was shown in this attempt
+    bool m_ContinueOffered = false;             // the loss on screen offers the continue
     Device::Clock::time_point m_TimeStartLevel{};  // wall clock at the level start
     Coroutine m_CoShowResult;                   // the celebration running
     bool hidedPreResult = true;                 // the celebration has been closed
