@@ -156,13 +156,21 @@ private:
 };
 }  // namespace
 
+std::unique_ptr<AssetArchive> AssetArchive::OpenFolder(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+        SetError(error, "cannot open the level folder " + path + ": not a folder");
+        return nullptr;
+    }
+    return std::make_unique<FolderArchive>(path);
+}
+
 std::unique_ptr<AssetArchive> AssetArchive::Open(const std::string& path, std::string* error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         SetError(error, "cannot open the archive " + path + ": no such file");
         return nullptr;
     }
-    if (S_ISDIR(st.st_mode)) return std::make_unique<FolderArchive>(path);
     if (!S_ISREG(st.st_mode)) {
         SetError(error, "cannot open the archive " + path + ": not a file");
         return nullptr;

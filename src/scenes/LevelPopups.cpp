@@ -501,6 +501,8 @@ GameObject* BuildCelebrationFireworks() {
 }
 
 bool ShowcaseLevelPopup(GameObject* canvas, const std::string& which) {
+    // The stars and the heart sound as they show.
+    if (!SoundManager::HasInstance()) GameObject::Create("SoundManager", canvas)->AddComponent<SoundManager>();
     LevelPopups p = BuildLevelPopups(canvas, nullptr);
     GameObject* notice = BuildNoInternetNotice(canvas);
     // A level of three goals, as a designer would write one.
