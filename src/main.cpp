@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -202,8 +203,11 @@ int main(int argc, char** argv) {
     Random::InitState(options.seed ? *options.seed
                                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    SdlApp app;
-    if (!app.Open(window, &error)) {
+    // The window goes before SDL itself is shut down: its renderer and
+    // textures must not outlive SDL_Quit.
+    std::optional<SdlApp> app;
+    app.emplace();
+    if (!app->Open(window, &error)) {
         std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
                      error.c_str());
         return 1;
@@ -211,16 +215,17 @@ int main(int argc, char** argv) {
     SdlAudio::Install(gameData + "/sounds");
 
     // Everything the run opened is closed in this order, whichever way it ends.
-    auto shutDown = [](int code) {
+    auto shutDown = [&app](int code) {
         EditorGui::Shutdown();
         Engine::Reset();
         Audio::Set(nullptr);
         PlayerPrefs::Set(nullptr);
+        app.reset();
         SDL_Quit();
         Log::OpenFile("");
         return code;
     };
-    if (g_Gallery) return shutDown(RunGallery(app, options));
+    if (g_Gallery) return shutDown(RunGallery(*app, options));
 
     GameScene scene = BuildGameScene(options);
     if (!scene.error.empty()) {
@@ -229,10 +234,10 @@ int main(int argc, char** argv) {
     }
     // The editor button (and --editor) switch to the level editor and back.
     EditorScene::Install();
-    if (!EditorGui::Install(app.window(), app.renderer()) && g_Editor) {
+    if (!EditorGui::Install(app->window(), app->renderer()) && g_Editor) {
         std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
         return shutDown(1);
     }
     if (g_Editor) EditorScene::OpenEditor(g_EditorLevel);
-    return shutDown(app.Run());
+    return shutDown(app->Run());
 }

@@ -263,7 +263,7 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
         Text(lives, "Refill", "FULL", 44, {44, 0}, {220, 80}, Color::White(), true);
     parts.menu->m_LabelLifeCounter->wrap = false;
     // The free life of an advertisement, when lives are short.
-    UIImage* plus = Image(lives, "ButtonAddLife", "heart_plus_button", {208, 0}, {104, 90});
+    UIImage* plus = Image(lives, "ButtonAddLife", "heart_plus_button", {226, 2}, {104, 90});
     auto* addLife = plus->gameObject()->AddComponent<Button>();
     addLife->pressedScale = 0.92f;
     Generic(addLife, ButtonName::ButtonAddLife);

@@ -465,13 +465,15 @@ LevelPopups BuildLevelPopups(GameObject* canvas, PlayerInfo* progress) {
 }
 
 GameObject* BuildNoInternetNotice(GameObject* canvas) {
+    // A toast near the foot of the screen, clear of the popups' ribbons.
     UIImage* panel = Image(canvas, "NoInternet", "notice_panel", {0, 0}, {820, 170});
     panel->raycastTarget = false;
-    UIRect::Of(panel->gameObject())->Place({0.5f, 1}, {0, -330}, {820, 170});
-    Picture(panel->gameObject(), "Icon", "icon_no_internet", {-300, 0}, {120, 120});
-    UIText* words = Text(panel->gameObject(), "Words", "No internet connection.\nPlease try again later.", 42,
-                         {80, 0}, {580, 140}, Color::White(), true);
-    words->wrap = true;
+    UIRect::Of(panel->gameObject())->Place({0.5f, 0}, {0, 170}, {820, 170});
+    Picture(panel->gameObject(), "Icon", "icon_no_internet", {-310, 2}, {116, 116});
+    UIText* words = Text(panel->gameObject(), "Words", "No internet connection\nPlease try again later", 40,
+                         {70, 2}, {580, 130}, Color::White(), true);
+    words->wrap = false;
+    words->alignment = TextAnchor::MiddleLeft;
     Stroke(words, UIColors::Hex(UIColors::kInk), Color{0, 0, 0, 0});
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
