@@ -22,7 +22,6 @@
 #include "scenes/PlayScene.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/PopupLayout.h"
-#include "ui/PopupLevelInfo.h"
 #include "ui/PopupMainMenu.h"
 #include "ui/PopupMessage.h"
 #include "ui/PopupRateUs.h"
@@ -585,7 +584,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         int level = options.level > 0 ? options.level : 1;
         if (PutLevelOnBoard(scene, level, options.levelFile, &scene.error)) {
             play->HidePopup(PopupName::PopupMainMenu);
-            play->BeginDirectLevel(level);
+            play->BeginDirectLevel();
             GivePreboost(scene, options.preboost);
         } else if (scene.error.empty()) {
             scene.error = "level " + std::to_string(level) + " could not be started";

@@ -11,12 +11,13 @@
 #include "level/MapInfo.h"
 #include "play/StarWin.h"
 #include "play/UIStarBar.h"
+#include "pieces/PictureLists.h"
 #include "platform/Animation.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "pieces/PictureLists.h"
+#include "scenes/GameManager.h"
 #include "scenes/PlayScene.h"
 #include "ui/PopupHeart.h"
 #include "ui/PopupLayout.h"
@@ -27,8 +28,6 @@
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
-
-#include "scenes/GameManager.h"
 
 namespace {
 

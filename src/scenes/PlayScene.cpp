@@ -298,12 +298,11 @@ bool PlayScene::PlayDirect(int level, std::string* error) {
     m_CurrentMapInfo = std::make_shared<MapInfo>(std::move(*map));
     if (!m_StartLevel(level, std::make_shared<MapInfo>(*m_CurrentMapInfo), error)) return false;
     if (Board* board = PlayBoard()) board->m_IsSetupBoost = true;
-    BeginDirectLevel(level);
+    BeginDirectLevel();
     return true;
 }
 
-void PlayScene::BeginDirectLevel(int level) {
-    (void)level;
+void PlayScene::BeginDirectLevel() {
     m_Playing = true;
     m_ShowContinue = false;
     m_TimeStartLevel = Device::Now();

@@ -107,7 +107,7 @@ public:
     bool PlayDirect(int level, std::string* error);
     // A level put on the board some other way (the command line) is played
     // with the same outcome flow.
-    void BeginDirectLevel(int level);
+    void BeginDirectLevel();
     // Back from the board: the home screen, or (showLevelInfo) the level
     // offered again. After a win the level label celebrates the new level.
     void OnHome(bool isWin, bool showLevelInfo);
