@@ -132,6 +132,7 @@ TEST_F(LevelFlowTest, StartingSpendsALifeRemindsTheGoalsThenOpensTheBoard) {
     EXPECT_EQ(board()->m_CurrentLevel, 12);
 
     // The reminder closed early with the back key still opens the level.
+    Engine::Reset();
     Build();
     PlayerInfo::SetCurrentLevel(3);
     s.gameManager->m_PlayerInfo->m_CurrentLevel = 3;
