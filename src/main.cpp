@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -236,12 +237,14 @@ int main(int argc, char** argv) {
                                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     // SDL itself is shut down last, after the window and its drawer have let
-    // go of their textures and fonts.
+    // go of their textures and fonts (the window is also closed explicitly in
+    // shutDown below, before SDL_Quit).
     struct SdlQuitAtEnd {
         ~SdlQuitAtEnd() { SDL_Quit(); }
     } sdlQuitAtEnd;
-    SdlApp app;
-    if (!app.Open(window, &error)) {
+    std::optional<SdlApp> app;
+    app.emplace();
+    if (!app->Open(window, &error)) {
         std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
                      error.c_str());
         return 1;
@@ -252,16 +255,18 @@ int main(int argc, char** argv) {
     SdlNotify::Install("Tapfall");
 
     // Everything the run opened is closed in this order, whichever way it ends.
-    auto shutDown = [](int code) {
+    auto shutDown = [&app](int code) {
         EditorGui::Shutdown();
         Engine::Reset();
         Audio::Set(nullptr);
         PlayerPrefs::Set(nullptr);
         SdlNotify::Shutdown();
+        app.reset();
+        SDL_Quit();
         Log::OpenFile("");
         return code;
     };
-    if (g_Gallery) return shutDown(RunGallery(app, options));
+    if (g_Gallery) return shutDown(RunGallery(*app, options));
 
     GameScene scene = BuildGameScene(options);
     if (!scene.error.empty()) {
@@ -270,10 +275,10 @@ int main(int argc, char** argv) {
     }
     // The editor button (and --editor) switch to the level editor and back.
     EditorScene::Install();
-    if (!EditorGui::Install(app.window(), app.renderer()) && g_Editor) {
+    if (!EditorGui::Install(app->window(), app->renderer()) && g_Editor) {
         std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
         return shutDown(1);
     }
     if (g_Editor) EditorScene::OpenEditor(g_EditorLevel);
-    return shutDown(app.Run());
+    return shutDown(app->Run());
 }

@@ -153,7 +153,7 @@ void EditorScene::OpenMainScene() {
     const int level = PlayerPrefs::GetInt(KeyString::KEY_PLAY_TEST_LEVEL, s.lastLevel > 0 ? s.lastLevel : 1);
     PlayScene* play = PlayScene::Instance();
     std::string error;
-    if (!play->m_StartLevel || !play->m_StartLevel(level, &error)) {
+    if (!play->PlayDirect(level, &error)) {
         Log::Error("Play-test of level " + std::to_string(level) + " cannot start: " +
                    (error.empty() ? std::string("there is no board in this scene") : error));
         OpenEditor(level);

@@ -21,6 +21,7 @@
 #include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "scenes/LevelPopups.h"
 
 namespace fs = std::filesystem;
 using ojson = nlohmann::ordered_json;
@@ -703,6 +704,16 @@ GameObject* MakeUIPopup(GameObject* canvas, Vector2 screenCentre, float height, 
     return root;
 }
 
+// One popup of a level, as the game builds it, over a dimmed page.
+void LevelPopupPage(GameObject* page, const std::string& which) {
+    GameObject* canvas = GameObject::Create("GalleryCanvas", page);
+    canvas->AddComponent<Canvas>()->sortingOrder = 5;
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    scaler->FitByWidth();
+    ShowcaseLevelPopup(canvas, which);
+}
+
 void PopupPage(GameObject* page) {
     Grid g = MakeGrid(3, 3);
     GameObject* canvas = GameObject::Create("GalleryCanvas", page);
@@ -942,6 +953,16 @@ void Gallery::MakePages() {
     m_Pages.push_back({"anim-avatar", "Animation: the map character", AvatarPage});
     m_Pages.push_back({"anim-popups", "Animation: popups and the heart", PopupPage});
     m_Pages.push_back({"particles", "Particle bursts", ParticlePage});
+    const std::pair<const char*, const char*> levelPopups[] = {
+        {"level-info", "Level info: goals, chest, play"}, {"level-info-10", "Level info at level 10: the free chest"},
+        {"preplay", "Pre-play: the goals reminder"},      {"pause", "Pause"},
+        {"lose-life", "Leaving a level: the life it costs"}, {"celebration", "The win celebration"},
+        {"result-win", "Result: won, three stars"},       {"result-lose", "Result: lost, the continue offer"},
+        {"free-life", "The free life"},                   {"no-internet", "The no-internet notice"}};
+    for (const auto& [name, title] : levelPopups)
+        m_Pages.push_back({std::string("popup-") + name, title, [which = std::string(name)](GameObject* root) {
+                               LevelPopupPage(root, which);
+                           }});
     for (const GalleryPage& page : ExtraPages()) m_Pages.push_back(page);
 }
 

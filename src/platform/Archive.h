@@ -13,6 +13,10 @@ public:
     virtual ~AssetArchive() = default;
     // Opens an archive file read-only; nullptr (and *error set) when it cannot be read.
     static std::unique_ptr<AssetArchive> Open(const std::string& path, std::string* error = nullptr);
+    // A folder read as an archive of its NAME.json files (level documents
+    // being worked on); nullptr (and *error set) when it is not a folder.
+    // Only plain entry names (letters, digits, '-', '_') are looked up.
+    static std::unique_ptr<AssetArchive> OpenFolder(const std::string& path, std::string* error = nullptr);
     // An archive held in memory (tests, tools).
     static std::unique_ptr<AssetArchive> FromMemory(std::map<std::string, std::string> entries);
 

@@ -65,7 +65,7 @@ std::string BoardScene::BackgroundFor(int level) {
     return fallback[((index % 5) + 5) % 5];
 }
 
-BoardScene* BoardScene::Build() {
+BoardScene* BoardScene::Build(GameObject* canvas) {
     // The run-wide managers the level screen talks to, when the game has not
     // made them yet.
     if (!UIManager::HasInstance()) GameObject::Create("UIManager")->AddComponent<UIManager>();
@@ -94,12 +94,18 @@ BoardScene* BoardScene::Build() {
     scene->m_Background->transform.localPosition = {0, kBunny - 0.2f, 0};
     scene->m_BackgroundSprite = scene->m_Background->GetComponent<SpriteRenderer>();
 
-    // The interface canvas: 1080 x 1920 reference units, fitted by width.
-    scene->m_Canvas = GameObject::Create("Board Canvas");
-    scene->m_Canvas->AddComponent<Canvas>();
-    scene->m_CanvasScaler = scene->m_Canvas->AddComponent<CanvasScaler>();
-    scene->m_CanvasScaler->referenceResolution = {1080, 1920};
-    scene->m_CanvasScaler->FitByWidth();
+    // The interface canvas: 1080 x 1920 reference units, fitted by width. In
+    // the main scene the level screen shares the scene's one canvas.
+    if (canvas) {
+        scene->m_Canvas = canvas;
+        scene->m_CanvasScaler = canvas->GetComponent<CanvasScaler>();
+    } else {
+        scene->m_Canvas = GameObject::Create("Board Canvas");
+        scene->m_Canvas->AddComponent<Canvas>();
+        scene->m_CanvasScaler = scene->m_Canvas->AddComponent<CanvasScaler>();
+        scene->m_CanvasScaler->referenceResolution = {1080, 1920};
+        scene->m_CanvasScaler->FitByWidth();
+    }
 
     scene->m_CameraScaler = camObject->AddComponent<CameraScaler>();
     scene->m_CameraScaler->m_Bunny = kBunny;
@@ -155,12 +161,15 @@ BoardScene* BoardScene::Build() {
     if (!UIHooks::Get().canShowPause)
         UIHooks::Get().canShowPause = [] { return Board::HasInstance() && Board::Instance()->CanShowPause(); };
     UIPopup* panelPopup = scene->m_IngamePanel ? scene->m_IngamePanel->GetComponentInParent<UIPopup>() : nullptr;
-    // The canvas registers with the UI manager; a main scene around the board
-    // takes the popup calls back when the board is left.
-    UICanvas* previous = UIManager::Instance()->m_CurrentCanvas;
-    scene->m_UICanvas = scene->m_Canvas->AddComponent<UICanvas>();
-    scene->m_UICanvas->Init();
-    if (previous) UIManager::Instance()->m_CurrentCanvas = previous;
+    // A canvas of its own registers with the UI manager at once (a main scene
+    // around the board keeps the popup calls); a shared canvas collects the
+    // panel when its owner registers it.
+    if (!canvas) {
+        UICanvas* previous = UIManager::Instance()->m_CurrentCanvas;
+        scene->m_UICanvas = scene->m_Canvas->AddComponent<UICanvas>();
+        scene->m_UICanvas->Init();
+        if (previous) UIManager::Instance()->m_CurrentCanvas = previous;
+    }
     // The panel stays closed, and the board's camera and background off,
     // until a level starts.
     if (panelPopup) panelPopup->gameObject()->SetActive(false);

@@ -38,7 +38,10 @@ public:
     static BoardScene* Current();
     // Builds the whole scene under new root objects (the pools are prepared
     // first when they are not yet). The board starts hidden and empty.
-    static BoardScene* Build();
+    // With `canvas` (the object of a UICanvas that has not registered yet, the
+    // main scene's) the in-game panel goes onto that canvas as one of its
+    // popups; without one the level screen makes and registers its own.
+    static BoardScene* Build(GameObject* canvas = nullptr);
 
     Board* m_Board = nullptr;
     Camera* m_Camera = nullptr;

@@ -1,5 +1,7 @@
 #include "scenes/GameManager.h"
 
+#include <filesystem>
+
 #include "platform/Animation.h"
 #include "platform/DataDir.h"
 #include "platform/Render.h"
@@ -48,7 +50,9 @@ std::optional<std::string> GameManager::GetMap(const std::string& level) const {
 
 bool GameManager::OpenMapsArchive(const std::string& path) {
     std::string error;
-    bundle = AssetArchive::Open(path, &error);
+    std::error_code ec;
+    bundle = std::filesystem::is_directory(path, ec) ? AssetArchive::OpenFolder(path, &error)
+                                                     : AssetArchive::Open(path, &error);
     if (bundle) return true;
     Log::Error("Failed to load AssetBundle!");
     if (!error.empty()) Log::Error(error);

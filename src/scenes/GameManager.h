@@ -26,7 +26,7 @@ class PlayerInfo;
 class GameManager : public MonoSingleton<GameManager>, public BoosterHost, public LevelSource {
 public:
     // Where the level archive is opened from when the manager is created;
-    // empty: <game data>/maps.sqlar.
+    // empty: <game data>/maps.sqlar. A folder is read as its N.json files.
     static inline std::string mapsArchivePath;
 
     GameManager();

@@ -16,8 +16,10 @@
 #include "board/Board.h"
 #include "scenes/BackgroundManager.h"
 #include "scenes/BoardScene.h"
+#include "level/MapInfo.h"
 #include "scenes/GameManager.h"
 #include "scenes/LaunchOptions.h"
+#include "scenes/LevelPopups.h"
 #include "scenes/PlayScene.h"
 #include "services/AdManager.h"
 #include "services/CrossPromotion.h"
@@ -267,6 +269,11 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
     parts.menu->m_LabelLifeCounter =
         Text(lives, "Refill", "FULL", 44, {44, 0}, {220, 80}, Color::White(), true);
     parts.menu->m_LabelLifeCounter->wrap = false;
+    // The free life of an advertisement, when lives are short.
+    UIImage* plus = Image(lives, "ButtonAddLife", "heart_plus_button", {226, 2}, {104, 90});
+    auto* addLife = plus->gameObject()->AddComponent<Button>();
+    addLife->pressedScale = 0.92f;
+    Generic(addLife, ButtonName::ButtonAddLife);
 
     // Settings, top right.
     Button* settings = RoundButton(root, "ButtonSetting", "blue", "icon_settings", {0, 0}, 150);
@@ -294,6 +301,7 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
 
     // The big Play button, breathing gently.
     Button* play = CandyButton(root, "ButtonPlay", "green", {0, -350}, {620, 210}, "PLAY", 112);
+    play->gameObject()->AddComponent<ButtonOperation>()->m_Name = "PlayScene.OpenMapScene";
     play->AddListener([] { PlayScene::Instance()->OpenMapScene(); });
     Play(play->gameObject(), Bob("play_breath", {0.025f, 0.025f}, 1.6f, 0, AnimProperty::Scale, {1, 1}));
 
@@ -456,17 +464,13 @@ PopupConfirm* BuildConfirm(GameObject* canvas) {
 
 // ------------------------------------------------------------------ the board
 
-// The board is its own scene part with its camera and canvas; while it shows,
-// the home background and the home camera step aside.
+// The board is its own scene part with its camera; while it shows, the home
+// background and the home camera step aside. Its panel and the level's
+// popups are on the scene's one canvas.
 void ShowBoard(const GameScene& scene, bool board) {
     if (scene.homeBackground) scene.homeBackground->SetActive(!board);
     if (scene.camera) scene.camera->SetEnabled(!board);
-    UIManager* ui = UIManager::Instance();
-    if (board) {
-        if (BoardScene* b = BoardScene::Current(); b && b->m_UICanvas) ui->m_CurrentCanvas = b->m_UICanvas;
-    } else {
-        ui->m_CurrentCanvas = scene.playScene;
-    }
+    UIManager::Instance()->m_CurrentCanvas = scene.playScene;
 }
 
 bool PutLevelOnBoard(const GameScene& scene, int level, const std::string& levelFile, std::string* error) {
@@ -577,6 +581,17 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     scene.canvasScaler->FitByHeight();
     MainMenuParts menu = BuildMainMenu(scene.canvas);
     scene.mainMenu = menu.menu;
+    // The level screen: its in-game panel joins the canvas's popups, then the
+    // popups of the level around it.
+    scene.boardScene = BoardScene::Build(scene.canvas);
+    if (GameObject* panel = scene.boardScene->m_IngamePanel) {
+        Button* pause = RoundButton(panel, "ButtonPause", "pink", "icon_pause", {0, 0}, 130);
+        UIRect::Of(pause->gameObject())->Place({0, 0}, {40, 40}, {130, 135});
+        Generic(pause, ButtonName::ButtonPause);
+    }
+    LevelPopups level = BuildLevelPopups(scene.canvas, scene.gameManager->m_PlayerInfo);
+    scene.levelInfo = level.levelInfo;
+    scene.result = level.result;
     scene.setting = BuildSetting(scene.canvas);
     scene.rateUs = BuildRateUs(scene.canvas);
     scene.message = BuildMessage(scene.canvas);
@@ -588,6 +603,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         promotion->m_AppId = UIManager::kApplicationId;
     }
     CrossPromotionPanel::Build(scene.canvas, menu.menu->gameObject(), promotion);
+    GameObject* noInternet = BuildNoInternetNotice(scene.canvas);
 
     // The level-select map and the board fill these sub-trees.
     GameObject* map = GameObject::Create("MapScene");
@@ -606,7 +622,19 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     play->m_EffectNextLevel = menu.levelEffect;
     play->m_GM = scene.gameManager;
     play->m_ShowHomeInterstitial = [] { UIManager::Instance()->ShowInterstitial(); };
-    play->m_StartLevel = [scene](int level, std::string* error) { return PutLevelOnBoard(scene, level, "", error); };
+    play->m_PopupLevelInfo = level.levelInfo;
+    play->m_PopupPreplay = level.preplay;
+    play->m_PopupResult = level.result;
+    play->m_NoInternet = noInternet;
+    play->m_EffectFireWork = BuildCelebrationFireworks();
+    scene.boardScene->m_UICanvas = play;
+    play->m_StartLevel = [scene](int level, std::shared_ptr<MapInfo> map, std::string*) {
+        BoardScene* board = BoardScene::Current();
+        if (!board) board = BoardScene::Build();
+        board->StartLevel(level, std::move(map), false);
+        ShowBoard(scene, true);
+        return true;
+    };
     play->m_LeaveLevel = [scene] {
         if (BoardScene* b = BoardScene::Current()) b->LeaveLevel();
         ShowBoard(scene, false);
@@ -618,7 +646,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         int level = options.level > 0 ? options.level : 1;
         if (PutLevelOnBoard(scene, level, options.levelFile, &scene.error)) {
             play->HidePopup(PopupName::PopupMainMenu);
-            play->m_Playing = true;
+            play->BeginDirectLevel();
             GivePreboost(scene, options.preboost);
         } else if (scene.error.empty()) {
             scene.error = "level " + std::to_string(level) + " could not be started";

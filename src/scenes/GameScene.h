@@ -17,6 +17,9 @@
 #include <string>
 
 class BackgroundManager;
+class BoardScene;
+class PopupLevelInfo;
+class PopupResult;
 class Camera;
 class CanvasScaler;
 class GameManager;
@@ -47,6 +50,9 @@ struct GameScene {
     PopupRateUs* rateUs = nullptr;
     PopupMessage* message = nullptr;
     PopupConfirm* confirm = nullptr;
+    BoardScene* boardScene = nullptr;  // the level screen (its panel is on this canvas)
+    PopupLevelInfo* levelInfo = nullptr;
+    PopupResult* result = nullptr;
     // Why the level asked for on the command line could not be started ("" when
     // none was asked for or it started).
     std::string error;

@@ -10,16 +10,25 @@
 // current level, and on the very first start of the game shows the pointing
 // hand over the Play button.
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/MonoSingleton.h"
+#include "platform/Sequence.h"
 #include "ui/PopupMessage.h"
 #include "ui/UICanvas.h"
 
 class Animator;
+class Board;
+class Button;
 class CanvasScaler;
 class GameManager;
+class MapInfo;
+class PopupLevelInfo;
+class PopupPreplay;
+class PopupResult;
 class UIText;
 
 class PlayScene : public MonoSingleton<PlayScene, UICanvas> {
@@ -42,10 +51,31 @@ public:
     // No level has been started yet in this run.
     static inline bool isFirstOfSession = true;
 
-    // Puts a level on the board (the board's side of starting a level).
-    // Returns false, with *error saying why, when the level cannot be had.
-    // Empty: nothing can be played; starting a level only logs that.
-    std::function<bool(int level, std::string* error)> m_StartLevel;
+    // The level flow.
+    std::shared_ptr<MapInfo> m_CurrentMapInfo;  // the level chosen last; PlayLevel plays it
+    bool m_ShowContinue = false;                // a loss was shown in this attempt
+    bool m_ContinueOffered = false;             // the loss on screen offers the continue
+    Device::Clock::time_point m_TimeStartLevel{};  // wall clock at the level start
+    Coroutine m_CoShowResult;                   // the celebration running
+    bool hidedPreResult = true;                 // the celebration has been closed
+    GameObject* m_EffectFireWork = nullptr;     // fireworks over the board while celebrating
+    PopupResult* m_PopupResult = nullptr;
+    PopupLevelInfo* m_PopupLevelInfo = nullptr;
+    PopupPreplay* m_PopupPreplay = nullptr;
+    GameObject* m_NoInternet = nullptr;         // the no-internet notice
+    // Seconds the no-internet notice stays.
+    static constexpr float kNoInternetSeconds = 2.f;
+    // Moves a paid continue gives.
+    static constexpr int kContinueMoves = 8;
+    // Seconds from a win to the celebration, and the celebration's length.
+    static constexpr float kCelebrationDelay = 0.5f;
+    static constexpr float kCelebrationSeconds = 1.833f;
+
+    // Puts a level on the board (the board's side of starting a level), its
+    // input closed until the pre-play popup has gone. Returns false, with
+    // *error saying why, when it cannot. Empty: nothing can be played;
+    // starting a level only logs that.
+    std::function<bool(int level, std::shared_ptr<MapInfo> map, std::string* error)> m_StartLevel;
     // Takes the board away again after a level (the board's side of leaving).
     std::function<void()> m_LeaveLevel;
     // Shows the home-screen interstitial. Empty: the request is only logged.
@@ -57,16 +87,58 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The home screen's Play control. A player who has unlocked more than the
-    // first level sees the map; a new player goes straight into level 1.
+    // The home screen's Play control: the current level is offered (its
+    // level-info popup opens over the home screen, where the map will be).
     void OpenMapScene();
-    // Starts the current level (the start button). Nothing while one is in play.
-    void PlayLevel();
-    // Back from the board: the home screen, or (showLevelInfo) the map. After a
-    // win the level label celebrates the new level.
-    void OnHome(bool isWin, bool showLevelInfo);
-    // Offers a level: its info popup opens and the settings close.
+    // A level picked (0: the current level): the start screen's hints go, a
+    // click, and the level is offered.
+    void OnLetGo(int level);
+    // Offers a level: its definition is read, the held boosters are dropped,
+    // its info popup opens and the settings close.
     void OnSelectLevel(int level);
+    bool CanShowLevelPopup() const { return true; }
+    // Starts the chosen level (the start button): a life is spent, the board
+    // built, the goals reminded for two seconds. Nothing while one is in play;
+    // with no life left the free-life offer runs instead.
+    void PlayLevel();
+    // Puts `level` on the board at once, its input open, without an offer, a
+    // life or a goals reminder (a designer's play-test). False, with *error
+    // saying why, when it cannot be had.
+    bool PlayDirect(int level, std::string* error);
+    // A level put on the board some other way (the command line) is played
+    // with the same outcome flow.
+    void BeginDirectLevel();
+    // Back from the board: the home screen, or (showLevelInfo) the level
+    // offered again. After a win the level label celebrates the new level.
+    void OnHome(bool isWin, bool showLevelInfo);
+    // After a win (the result's next button): to the next level's offer.
+    void NextMapLevel();
+    // After a retry: the same level offered again 0.5 s later.
+    void OnLetGoDelay(bool isWin);
+    // Steps the current level (saved), within 1..the last level.
+    void OnNext();
+    void OnBack();
+    // The no-internet notice for two seconds.
+    void ShowNoInternet();
+
+    // Lives: spend one (only when there is one), one back (only below the cap),
+    // and the free life of an advertisement with the heart popup (from the top
+    // bar's button, or from the start button with no life left).
+    void ConsumeLife();
+    void AddLife();
+    void AddLifeWithAds(bool isTopBar);
+
+    // The end of the level in play (the board reports it); ignored when no
+    // level is in play. A win celebrates and shows the result; a loss shows the
+    // result with the continue offer, once per attempt.
+    void ShowResult(bool isWin);
+    // Closes the celebration and opens the win view (once).
+    void HidePrresult();
+    // A paid continue: eight more moves, play again, the result popup hidden.
+    void ContinueWithAds();
+    // A timed step of the level flow is under way (the goals reminder, the
+    // celebration, the result's arrival, an offer about to open, the notice).
+    bool FlowRunning() const;
     // The rate-us popup (the settings and the level info close).
     void ShowRateUs();
     void ShowMessage(const std::string& title, const std::string& content);
@@ -81,7 +153,21 @@ public:
 
 private:
     GameManager* GM();
+    Board* PlayBoard() const;
+    bool HasMap() const;
+    void LeaveBoard();
     Co coHomeAds();
     Co coNextLevelEffect();
+    Co coPreplay();
+    Co coShowWin();
+    Co coShowWinView(float delay);
+    Co coLetGoDelay();
+    Co coNoInternet();
+    Co coBanner();
     void WireHooks();
+    double SecondsSinceStart() const;
+    Coroutine m_CoPreplay;
+    Coroutine m_CoNoInternet;
+    Coroutine m_CoWinView;
+    Coroutine m_CoLetGo;
 };

@@ -1,6 +1,8 @@
 #include "ui/PopupHeart.h"
 
 #include "platform/Animation.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
 #include "ui/SoundManager.h"
 #include "ui/UIHooks.h"
 #include "ui/UIManager.h"
@@ -8,6 +10,10 @@
 void PopupHeart::OnEnable() {
     clicked = false;
     if (m_Anim) m_Anim->SetAnimation(0, "idle", true);
+    if (m_Heart) {
+        m_Heart->transform.localScale = Vector3::One();
+        if (auto* image = m_Heart->GetComponent<UIImage>()) image->color.a = 1;
+    }
     if (UIHooks::Get().IsAutoPlay()) OnClick();
 }
 
@@ -16,6 +22,10 @@ void PopupHeart::OnClick() {
     clicked = true;
     SoundManager::Instance()->PlaySoundFx(SoundName::GainHeart);
     if (m_Anim) m_Anim->SetAnimation(0, "end", true);
+    if (m_Heart) {
+        Tweens::Scale(m_Heart, 1.35f, 0.5f).SetEase(Ease::OutBack);
+        if (auto* image = m_Heart->GetComponent<UIImage>()) Tweens::Fade(image, 0.f, 0.9f).SetDelay(0.4f);
+    }
     StartCoroutine(coClose(), "coClose");
 }
 

@@ -9,6 +9,7 @@ class SkeletonAnimation;
 class PopupHeart : public Component {
 public:
     SkeletonAnimation* m_Anim = nullptr;
+    GameObject* m_Heart = nullptr;  // the heart picture, when there is no skeleton: it swells away when taken
     bool clicked = false;
 
     void OnEnable() override;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/GameObject.h"
 #include "ui/UIEnums.h"
 
@@ -14,4 +16,12 @@ public:
 
 private:
     bool m_Wired = false;
+};
+
+// The name of a button that does an operation of its own popup or scene
+// rather than one of the generic jobs: "PopupResult.OnNext",
+// "PopupLevelInfo.OnClose". Scripts and the game driver press buttons by it.
+class ButtonOperation : public Component {
+public:
+    std::string m_Name;
 };

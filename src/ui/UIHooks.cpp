@@ -73,3 +73,16 @@ void UIHooks::OfferCurrentLevel() const {
 TimeRefillUnit* UIHooks::LifeCounter() const { return lifeCounter ? lifeCounter() : nullptr; }
 
 bool UIHooks::IsAutoPlay() const { return isAutoPlay ? isAutoPlay() : false; }
+BOOSTER_TYPE UIHooks::HeldPreboost() const { return heldPreboost ? heldPreboost() : BOOSTER_TYPE::NONE; }
+
+BOOSTER_TYPE UIHooks::GetPreboost() const { return getPreboost ? getPreboost() : BOOSTER_TYPE::NONE; }
+
+int UIHooks::CurrentLevel() const { return currentLevel ? currentLevel() : 1; }
+
+void UIHooks::NextMapLevel() const {
+    if (nextMapLevel) nextMapLevel();
+}
+
+void UIHooks::AddLife() const {
+    if (addLife) addLife();
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 class TimeRefillUnit;
+#include "level/LevelTypes.h"
 
 // What the popup framework and its buttons ask of the rest of the game (the
 // play scene, the board, the remote settings, scene loading). Those parts fill
@@ -45,6 +46,17 @@ struct UIHooks {
     // Automatic play: popups answer themselves (global game object). Empty: false.
     std::function<bool()> isAutoPlay;
 
+    // The pre-boost held for this attempt (NONE: none). Empty: NONE.
+    std::function<BOOSTER_TYPE()> heldPreboost;
+    // Draws the pre-boost of the level-info chest and holds it. Empty: NONE.
+    std::function<BOOSTER_TYPE()> getPreboost;
+    // The level the player is on (play scene). Empty: 1.
+    std::function<int()> currentLevel;
+    // The result popup's buttons: to the map and the next level (play scene). Empty: nothing.
+    std::function<void()> nextMapLevel;
+    // One life back after a win, when below the cap (play scene). Empty: nothing.
+    std::function<void()> addLife;
+
     static UIHooks& Get();
 
     // The calls, with the safe defaults.
@@ -63,4 +75,9 @@ struct UIHooks {
     void OfferCurrentLevel() const;
     TimeRefillUnit* LifeCounter() const;
     bool IsAutoPlay() const;
+    BOOSTER_TYPE HeldPreboost() const;
+    BOOSTER_TYPE GetPreboost() const;
+    int CurrentLevel() const;
+    void NextMapLevel() const;
+    void AddLife() const;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "level/MapInfo.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -221,6 +222,12 @@ TEST_F(GameSceneTest, CloseButtonsAreDirectChildrenOfTheirPopupsAndCloseThem) {
         button->Click();
         RunSeconds(0.5f);
         EXPECT_FALSE(Active(s, c.popup));
+        if (c.popup == PopupName::PopupRateUs) {
+            // Leaving the rating offers the current level.
+            EXPECT_EQ(Open(s), (std::vector<PopupName>{PopupName::PopupMainMenu, PopupName::PopupLevelInfo}));
+            s.playScene->HidePopup(PopupName::PopupLevelInfo);
+            RunSeconds(0.5f);
+        }
         EXPECT_EQ(Open(s), std::vector<PopupName>{PopupName::PopupMainMenu});
     }
 }
@@ -473,72 +480,50 @@ TEST_F(GameSceneTest, FirstStartShowsTheHandLaterStartsAskForTheHomeInterstitial
 
 // ------------------------------------------------------------------ leaving the home screen
 
-TEST_F(GameSceneTest, PlayGoesStraightIntoLevelOneForANewPlayerAndToTheMapOtherwise) {
-    struct Case {
-        const char* what;
-        int maxUnlocked;
-        int current;
-        bool expectMap;
+TEST_F(GameSceneTest, PlayOffersTheCurrentLevelAndItsStartButtonPlaysIt) {
+    PlayerPrefs::SetInt(KeyString::KEY_MAX_LEVEL_UNLOCK, 3);
+    PlayerPrefs::SetInt(KeyString::KEY_CURRENT_LEVEL, 3);
+    GameScene s = Build();
+    std::vector<int> started;
+    s.playScene->m_StartLevel = [&started](int level, std::shared_ptr<MapInfo>, std::string*) {
+        started.push_back(level);
+        return true;
     };
-    const Case cases[] = {
-        {"new player", 1, 1, false},
-        {"player past the first level", 2, 2, true},
-        {"returning player", 5, 5, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PlayerPrefs::Set(nullptr);
-        PlayerPrefs::SetInt(KeyString::KEY_MAX_LEVEL_UNLOCK, c.maxUnlocked);
-        PlayerPrefs::SetInt(KeyString::KEY_CURRENT_LEVEL, c.current);
-        GameScene s = Build();
-        std::vector<int> started;
-        s.playScene->m_StartLevel = [&started](int level, std::string*) {
-            started.push_back(level);
-            return true;
-        };
-        LogCapture log;
-        AnalyticsCapture events;
-        audio->effects.clear();
-        s.mainMenu->gameObject()->Find("ButtonPlay")->GetComponent<Button>()->Click();
-        Engine::Frame();
+    LogCapture log;
+    AnalyticsCapture events;
+    audio->effects.clear();
+    s.mainMenu->gameObject()->Find("ButtonPlay")->GetComponent<Button>()->Click();
+    Engine::Frame();
+    ASSERT_FALSE(audio->effects.empty());
+    EXPECT_EQ(audio->effects.front().clip, "ButtonClick");
+    EXPECT_FALSE(s.playScene->m_Hand->activeSelf());
+    // No archive here: the offer opens all the same, with the level's number.
+    EXPECT_EQ(Open(s), (std::vector<PopupName>{PopupName::PopupMainMenu, PopupName::PopupLevelInfo}));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(s.gameManager->GetCurrentLife(), 5);
 
-        ASSERT_FALSE(audio->effects.empty());
-        EXPECT_EQ(audio->effects.front().clip, "ButtonClick");
-        EXPECT_FALSE(Active(s, PopupName::PopupMainMenu));
-        EXPECT_FALSE(s.playScene->m_Hand->activeSelf());
-        EXPECT_FLOAT_EQ(s.canvasScaler->matchWidthOrHeight, 0);  // fits by width away from home
-        if (c.expectMap) {
-            EXPECT_TRUE(s.playScene->mapScene->activeSelf());
-            EXPECT_TRUE(started.empty());
-            EXPECT_FALSE(s.playScene->m_Playing);
-            EXPECT_EQ(s.gameManager->GetCurrentLife(), 5);
-            // The back key on the map, with nothing open over it, leads home.
-            PressBack();
-            EXPECT_FALSE(s.playScene->mapScene->activeSelf());
-            EXPECT_EQ(Open(s), std::vector<PopupName>{PopupName::PopupMainMenu});
-            EXPECT_FLOAT_EQ(s.canvasScaler->matchWidthOrHeight, 1);
-        } else {
-            EXPECT_EQ(started, std::vector<int>{1});
-            EXPECT_EQ(PlayerInfo::GetCurrentLevel(), 1);
-            EXPECT_TRUE(s.playScene->m_Playing);
-            EXPECT_FALSE(PlayScene::isFirstOfSession);
-            EXPECT_EQ(s.gameManager->GetCurrentLife(), 4);
-            EXPECT_TRUE(events.Contains("play_level_1"));
-            EXPECT_FALSE(s.playScene->mapScene->activeSelf());
-        }
-        Engine::Reset();
-    }
+    s.playScene->m_CurrentMapInfo = std::make_shared<MapInfo>();
+    ButtonIn(s, PopupName::PopupLevelInfo, "Panel/ButtonStart")->Click();
+    Engine::Frame();
+    EXPECT_EQ(started, std::vector<int>{3});
+    EXPECT_TRUE(s.playScene->m_Playing);
+    EXPECT_FALSE(PlayScene::isFirstOfSession);
+    EXPECT_EQ(s.gameManager->GetCurrentLife(), 4);
+    EXPECT_TRUE(events.Contains("play_level_3"));
+    EXPECT_FALSE(Active(s, PopupName::PopupMainMenu));
+    EXPECT_FLOAT_EQ(s.canvasScaler->matchWidthOrHeight, 0);  // fits by width on the board
 }
 
 TEST_F(GameSceneTest, ALevelThatCannotStartCostsNoLifeAndKeepsTheHomeScreen) {
     GameScene s = Build();
-    s.playScene->m_StartLevel = [](int, std::string* error) {
+    s.playScene->m_StartLevel = [](int, std::shared_ptr<MapInfo>, std::string* error) {
         *error = "level 1: no level archive";
         return false;
     };
+    s.playScene->m_CurrentMapInfo = std::make_shared<MapInfo>();
     LogCapture log;
     AnalyticsCapture events;
-    s.playScene->OpenMapScene();
+    s.playScene->PlayLevel();
     Engine::Frame();
     EXPECT_FALSE(s.playScene->m_Playing);
     EXPECT_EQ(s.gameManager->GetCurrentLife(), 5);
@@ -548,22 +533,23 @@ TEST_F(GameSceneTest, ALevelThatCannotStartCostsNoLifeAndKeepsTheHomeScreen) {
     EXPECT_FALSE(events.Contains("play_level_1"));
 }
 
-TEST_F(GameSceneTest, StartButtonPlaysTheCurrentLevelOnceAndNotWithoutLives) {
+TEST_F(GameSceneTest, StartButtonPlaysTheCurrentLevelOnceAndOffersAFreeLifeWithoutLives) {
     GameScene s = Build();
     int starts = 0;
-    s.playScene->m_StartLevel = [&starts](int, std::string*) {
+    s.playScene->m_StartLevel = [&starts](int, std::shared_ptr<MapInfo>, std::string*) {
         ++starts;
         return true;
     };
-    int offers = 0;
-    UIHooks::Get().addLifeWithAds = [&offers](bool) { ++offers; };
+    s.playScene->m_CurrentMapInfo = std::make_shared<MapInfo>();
     for (int i = 0; i < 5; ++i) s.gameManager->ConsumeLife();
+    AnalyticsCapture events;
     UIHooks::Get().PlayLevel();
     EXPECT_EQ(starts, 0);
-    EXPECT_EQ(offers, 1);
-    EXPECT_TRUE(Active(s, PopupName::PopupMainMenu));
+    EXPECT_EQ(s.gameManager->GetCurrentLife(), 1);  // the free life, not the level
+    ASSERT_TRUE(events.Contains("add_life"));
+    EXPECT_EQ(events.Last("add_life")->Parameter("placement"), "button_play");
+    EXPECT_TRUE(s.playScene->IsOpen(PopupName::PopupHeart));
 
-    s.gameManager->AddLife();
     UIHooks::Get().PlayLevel();
     UIHooks::Get().PlayLevel();  // already playing: nothing
     EXPECT_EQ(starts, 1);
@@ -573,9 +559,10 @@ TEST_F(GameSceneTest, StartButtonPlaysTheCurrentLevelOnceAndNotWithoutLives) {
 TEST_F(GameSceneTest, LeavingTheBoardForHomeShowsTheMenuAndTheLevelReached) {
     GameScene s = Build();
     int leaves = 0;
-    s.playScene->m_StartLevel = [](int, std::string*) { return true; };
+    s.playScene->m_StartLevel = [](int, std::shared_ptr<MapInfo>, std::string*) { return true; };
     s.playScene->m_LeaveLevel = [&leaves] { ++leaves; };
-    s.playScene->OpenMapScene();
+    s.playScene->m_CurrentMapInfo = std::make_shared<MapInfo>();
+    s.playScene->PlayLevel();
     ASSERT_TRUE(s.playScene->m_Playing);
     PlayerInfo::SetCurrentLevel(10);
     s.gameManager->m_PlayerInfo->m_CurrentLevel = 10;
@@ -592,8 +579,9 @@ TEST_F(GameSceneTest, LeavingTheBoardForHomeShowsTheMenuAndTheLevelReached) {
 
 TEST_F(GameSceneTest, AWinCelebratesTheNewLevelOnTheLabel) {
     GameScene s = Build();
-    s.playScene->m_StartLevel = [](int, std::string*) { return true; };
-    s.playScene->OpenMapScene();
+    s.playScene->m_StartLevel = [](int, std::shared_ptr<MapInfo>, std::string*) { return true; };
+    s.playScene->m_CurrentMapInfo = std::make_shared<MapInfo>();
+    s.playScene->PlayLevel();
     s.gameManager->m_PlayerInfo->RecordWin(2);  // level 1 won: on to 2
     audio->effects.clear();
     s.playScene->OnHome(true, false);

@@ -169,17 +169,16 @@ std::optional<std::pair<int, int>> Scenario::ChooseAutoplayTap() {
     return best;
 }
 
-json Scenario::Snapshot() {
+json Scenario::BoardJson(Board& board) {
     json out = json::object();
-    out["tap"] = m_LastTap ? json::array({m_LastTap->first, m_LastTap->second}) : json(nullptr);
-    out["moves"] = m_Board->m_Moves;
-    out["score"] = m_Board->m_Score;
+    out["moves"] = board.m_Moves;
+    out["score"] = board.m_Score;
     int stars = 0;
-    if (UIStarBar* bar = m_Board->StarBar()) stars = bar->GetStar();
+    if (UIStarBar* bar = board.StarBar()) stars = bar->GetStar();
     out["stars"] = stars;
-    out["outcome"] = m_Board->m_Outcome == Board::LevelOutcome::Won    ? "won"
-                     : m_Board->m_Outcome == Board::LevelOutcome::Lost ? "lost"
-                                                                        : "playing";
+    out["outcome"] = board.m_Outcome == Board::LevelOutcome::Won    ? "won"
+                     : board.m_Outcome == Board::LevelOutcome::Lost ? "lost"
+                                                                     : "playing";
 
     json goals = json::array();
     auto goal = [&](const MapObject& kind, int remaining) {
@@ -195,9 +194,9 @@ json Scenario::Snapshot() {
     out["goals"] = goals;
 
     json cells = json::array();
-    for (int x = 0; x < m_Board->m_BoardWidth; ++x)
-        for (int y = 0; y < m_Board->m_BoardHeight; ++y) {
-            const Tile& t = m_Board->At(x, y);
+    for (int x = 0; x < board.m_BoardWidth; ++x)
+        for (int y = 0; y < board.m_BoardHeight; ++y) {
+            const Tile& t = board.At(x, y);
             json cell{{"x", x}, {"y", y}, {"enabled", t.IsEnable}};
             cell["upper"] = t.tileObject ? EnumValue(t.tileObject->m_UpperType) : 0;
             cell["bottom"] = t.tileObject ? EnumValue(t.tileObject->m_BottomType) : 0;
@@ -215,7 +214,13 @@ json Scenario::Snapshot() {
             cells.push_back(std::move(cell));
         }
     out["cells"] = cells;
+    return out;
+}
 
+json Scenario::Snapshot() {
+    json out = json::object();
+    out["tap"] = m_LastTap ? json::array({m_LastTap->first, m_LastTap->second}) : json(nullptr);
+    out.update(BoardJson(*m_Board));
     out["sounds"] = m_Sounds->Names();
     m_Sounds->played.clear();
     out["warning"] = m_Board->m_LastWarning ? json(m_Board->m_LastWarning) : json(nullptr);

@@ -43,6 +43,10 @@ public:
     // The board now: moves, score, stars, outcome, goals, all 81 cells, and
     // the sounds played and log lines written since the previous snapshot.
     nlohmann::ordered_json Snapshot();
+    // Moves, score, stars, outcome, goals and cells of a board.
+    static nlohmann::ordered_json BoardJson(Board& board);
+    // Plays on a board built elsewhere (the whole game's) instead of building one.
+    void Attach(Board* board) { m_Board = board; }
 
     // A tap on cell (x, y): fed to the input as a press and release over the
     // cell's centre on screen, then the frames run until the board is still.

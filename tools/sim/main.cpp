@@ -21,6 +21,15 @@
 // Exit status 0 on success; 2 when the arguments are wrong (usage on stderr)
 // or the level document cannot be read (the file and the problem on stderr);
 // 3 when a turn does not end within the frame cap (the log line on stderr).
+//
+// The whole game, headless (see GameDriver.h):
+//
+//   tapfall-sim --game --data-dir DIR [--seed S] [--maps DIR] --do ACTION [--do ACTION ...]
+//
+// plays the actions in order (wait SECONDS, clock SECONDS, press NAME,
+// tap X,Y, autoplay N, back, level N, restart) and prints one JSON line
+// after each. An unknown action is a usage error (2); a button that cannot be
+// pressed, or a tap with no board, prints {"error", "buttons"} and exits 3.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -31,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameDriver.h"
 #include "Scenario.h"
 #include "level/LevelTypes.h"
 #include "platform/Log.h"
@@ -109,6 +119,38 @@ std::string CheckBoost(const std::string& text) {
     return ParseBoost(text, &why) ? std::string() : why;
 }
 
+// The whole game driven by actions; the exit status of the run.
+int RunGame(GameDriver::Options options, uint64_t seed, const std::vector<std::string>& texts) {
+    if (options.dataDir.empty()) {
+        std::cerr << "tapfall-sim: --game needs --data-dir DIR (the folder of the progress store)\n";
+        return 2;
+    }
+    std::vector<GameDriver::Action> actions;
+    for (const std::string& text : texts) {
+        std::string error;
+        auto action = GameDriver::Parse(text, &error);
+        if (!action) {
+            std::cerr << "tapfall-sim: " << error << "\n";
+            return 2;
+        }
+        actions.push_back(*action);
+    }
+    options.seed = seed;
+    Log::SetStderr(false);
+    GameDriver driver;
+    std::string error;
+    if (!driver.Start(options, &error)) {
+        std::cerr << "tapfall-sim: " << error << "\n";
+        return 2;
+    }
+    for (const GameDriver::Action& action : actions) {
+        GameDriver::Result result = driver.Do(action);
+        std::cout << result.line.dump() << std::endl;
+        if (result.failed) return 3;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,9 +160,18 @@ int main(int argc, char** argv) {
     int movesReduction = 0;
     std::vector<std::string> taps;
     int autoplay = 0;
-    app.add_option("--level-file", options.levelFile, "The level document to play")
-        ->required()
-        ->type_name("PATH");
+    auto* levelFile = app.add_option("--level-file", options.levelFile, "The level document to play")->type_name("PATH");
+    bool game = false;
+    GameDriver::Options gameOptions;
+    std::vector<std::string> actions;
+    app.add_flag("--game", game, "Drive the whole game (home screen, popups, board) with --do actions");
+    app.add_option("--data-dir", gameOptions.dataDir, "With --game: the folder of the progress store")
+        ->type_name("DIR");
+    app.add_option("--maps", gameOptions.mapsDir, "With --game: read levels from N.json files in this folder")
+        ->type_name("DIR");
+    app.add_option("--do", actions, "With --game: an action, played in order (repeatable)")
+        ->type_name("ACTION")
+        ->allow_extra_args(false);
     app.add_option("--level-number", options.levelNumber, "The level number it is played as (default 1)")
         ->check(CLI::Range(1, 1600))
         ->type_name("N");
@@ -155,6 +206,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*reduction) options.movesReduction = movesReduction;
+    if (game) return RunGame(gameOptions, options.seed, actions);
+    if (!*levelFile) {
+        std::cerr << "tapfall-sim: --level-file is required (or --game for the whole game)\n\n" << app.help();
+        return 2;
+    }
 
     // Log lines belong in the output's "log" list, not on the terminal.
     Log::SetStderr(false);

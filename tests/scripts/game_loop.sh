@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Plays the loop around a level through the headless game driver
+# (tapfall-sim --game), on the small levels of tests/fixtures/game (level 1
+# easy with low star scores, level 2 lost in two moves):
+# a fresh install wins level 1 with three stars, which are kept with the new
+# level after a restart and the life given back; a loss offers the continue,
+# which pays eight moves once; leaving through pause costs the life; with no
+# life left the start button offers a free one; the back key follows the
+# popups' rules; the same actions print the same lines; a wrong action is a
+# usage error and a button that cannot be pressed stops the run.
+# Arguments: the build folder and the source folder.
+set -uo pipefail
+
+build=${1:?usage: game_loop.sh BUILD_DIR SOURCE_DIR}
+source=${2:?usage: game_loop.sh BUILD_DIR SOURCE_DIR}
+sim="$build/tapfall-sim"
+maps="$source/tests/fixtures/game"
+
+if [ ! -x "$sim" ]; then
+  echo "game_loop: skipped: $sim was not built"
+  exit 0
+fi
+if ! command -v python3 >/dev/null 2>&1; then
+  echo "game_loop: skipped: python3 is needed to read the JSON lines"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "game_loop: FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run NAME DATA-FOLDER ACTION... : the driver's lines in NAME.out
+run() {
+  local name=$1 data=$2
+  shift 2
+  local args=()
+  for a in "$@"; do args+=(--do "$a"); done
+  "$sim" --game --data-dir "$work/$data" --maps "$maps" --seed 3 "${args[@]}" >"$work/$name.out" 2>"$work/$name.err"
+  echo $? >"$work/$name.status"
+}
+status() { cat "$work/$1.status"; }
+# A python expression over the lines `L` (each a parsed JSON object).
+lines() {
+  python3 -c 'import json,sys; L=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2], {"L": L}))' "$1" "$2"
+}
+# check NAME EXPRESSION WHAT: fails with WHAT unless the expression is True
+check() {
+  local got
+  got=$(lines "$work/$1.out" "$2" 2>&1)
+  [ "$got" = True ] || fail "$1: $3 (got: $(lines "$work/$1.out" "${4:-L[-1]}" 2>&1 | head -c 600))"
+}
+
+# --- a fresh install wins level 1 ------------------------------------------------
+run win save press\ PlayScene.OpenMapScene "press ButtonStart" "wait 3" "autoplay 40" "press PopupResult.OnNext" restart
+[ "$(status win)" = 0 ] || fail "win: exit $(status win): $(cat "$work/win.err")"
+check win 'L[0]["popups"] == ["PopupMainMenu", "PopupLevelInfo"] and "ButtonStart" in L[0]["buttons"]' \
+  "PLAY should offer level 1 over the home screen" 'L[0]'
+# The goals reminder is a timed step: the start's line is written once it has gone.
+check win 'L[1]["popups"] == ["PopupIngame"] and L[1]["buttons"] == ["ButtonPause"] and L[1]["scene"] == "board"' \
+  "starting should open the level, its goals reminded and gone" 'L[1]'
+check win 'L[1]["lives"] == 4 and L[1]["lives_timer"].startswith("14:5")' \
+  "starting should spend a life and start its refill" 'L[1]'
+check win '[e["name"] for e in L[1]["events"]] == ["play_level_1"]' "the start should be reported" 'L[1]["events"]'
+check win 'L[3]["board"]["outcome"] == "won" and L[3]["popups"] == ["PopupIngame", "PopupResult"]' \
+  "autoplay should win level 1 and show the result" 'L[3]["popups"]'
+check win 'L[3]["stars"] == {"1": 3} and L[3]["level"] == 2 and L[3]["unlocked"] == 2 and L[3]["lives"] == 5' \
+  "the win should store 3 stars, move on to level 2 and give the life back" 'L[3]'
+check win '[e["name"] for e in L[3]["events"]] == ["level_completed"] and L[3]["events"][0]["params"]["level"] == "1" and L[3]["events"][0]["params"]["moves"] == "0"' \
+  "the win should be reported once with the level and no moves left" 'L[3]["events"]'
+check win '"Win" in L[3]["sounds"] and "PopupResult.OnNext" in L[3]["buttons"] and "PopupResult.OnContinue" not in L[3]["buttons"]' \
+  "the win view should play its sound and lead on" 'L[3]'
+check win 'L[4]["scene"] == "home" and L[4]["popups"] == ["PopupMainMenu", "PopupLevelInfo"] and L[4]["board"] is None' \
+  "next should leave the board and offer level 2" 'L[4]'
+check win 'L[5]["popups"] == ["PopupMainMenu"] and L[5]["stars"] == {"1": 3} and (L[5]["level"], L[5]["unlocked"], L[5]["lives"]) == (2, 2, 5)' \
+  "stars, level and lives should survive a restart" 'L[5]'
+
+# --- a loss, the continue, a second loss -----------------------------------------
+run lose save "level 2" "press ButtonStart" "autoplay 5" "press PopupResult.OnContinue" "autoplay 30" \
+  "back" "press PopupResult.OnContinue"
+[ "$(status lose)" = 3 ] || fail "lose: the last press should stop the run with exit 3, got $(status lose)"
+check lose 'L[2]["board"]["outcome"] == "lost" and "PopupResult.OnContinue" in L[2]["buttons"] and L[2]["lives"] == 4' \
+  "the first loss should offer the continue and keep the life spent" 'L[2]'
+check lose '[e["name"] for e in L[2]["events"]] == ["level_failed"] and "Lose" in L[2]["sounds"]' \
+  "the first loss should be reported and sound" 'L[2]["events"]'
+check lose 'L[3]["board"]["moves"] == 8 and L[3]["board"]["outcome"] == "playing" and L[3]["popups"] == ["PopupIngame"]' \
+  "the paid continue should give 8 moves and play on" 'L[3]'
+check lose '[e["name"] for e in L[3]["events"]] == ["continue_with_ads"]' "the continue should be reported" 'L[3]["events"]'
+check lose 'L[4]["board"]["outcome"] == "lost" and "PopupResult.OnContinue" not in L[4]["buttons"] and "PopupResult.OnRetry" in L[4]["buttons"]' \
+  "the second loss should offer no continue" 'L[4]'
+check lose '[e["name"] for e in L[4]["events"]] == ["level_failed_with_continue"]' \
+  "the second loss should be reported as after a continue" 'L[4]["events"]'
+check lose 'L[5]["popups"] == L[4]["popups"]' "the back key should do nothing on the result" 'L[5]["popups"]'
+check lose '"error" in L[6] and "PopupResult.OnRetry" in L[6]["buttons"]' \
+  "pressing the disabled continue should say so with the buttons there are" 'L[6]'
+
+# --- pause, the back key, and leaving for home -------------------------------------
+run pause save "level 2" "press ButtonStart" "back" "back" "press ButtonPause" "press ButtonHome" \
+  "back" "press ButtonPause" "press ButtonHomeRetry" "press ButtonHomeConfirm"
+[ "$(status pause)" = 0 ] || fail "pause: exit $(status pause): $(cat "$work/pause.err")"
+check pause 'L[2]["popups"] == ["PopupIngame", "PopupPause"] and L[3]["popups"] == ["PopupIngame"]' \
+  "the back key should open the pause popup and close it again" '[l["popups"] for l in L[2:4]]'
+check pause 'L[5]["popups"] == ["PopupIngame", "PopupLoseLife"] and L[6]["popups"] == ["PopupIngame"]' \
+  "home should ask first, and the back key should cancel" '[l["popups"] for l in L[5:7]]'
+check pause 'L[1]["lives"] == 3 and L[9]["scene"] == "home" and L[9]["board"] is None and L[9]["lives"] == 3 and L[9]["popups"] == ["PopupMainMenu", "PopupLevelInfo"]' \
+  "retry should leave the board, keep the life spent and offer the level again" 'L[9]'
+
+# --- no life left: the free life -------------------------------------------------
+quit=("press ButtonStart" "press ButtonPause" "press ButtonHome" "press ButtonHomeConfirm" "press PlayScene.OpenMapScene")
+run lives empty "level 2" "${quit[@]}" "${quit[@]}" "${quit[@]}" "${quit[@]}" "${quit[@]}" "press ButtonStart" \
+  "press PopupHeart.OnClick" "clock 900" "press ButtonStart"
+[ "$(status lives)" = 0 ] || fail "lives: exit $(status lives): $(cat "$work/lives.err")"
+check lives 'L[-5]["lives"] == 0 and L[-5]["popups"] == ["PopupMainMenu", "PopupLevelInfo"]' \
+  "five abandoned starts should use every life" 'L[-5]'
+check lives 'L[-4]["lives"] == 1 and L[-4]["popups"][-1] == "PopupHeart" and L[-4]["board"] is None' \
+  "with no life the start button should give one with the heart popup, not start" 'L[-4]'
+check lives 'L[-4]["events"] == [{"name": "add_life", "params": {"placement": "button_play"}}]' \
+  "the free life should be reported from the play button" 'L[-4]["events"]'
+check lives 'L[-3]["popups"] == ["PopupMainMenu", "PopupLevelInfo"] and "GainHeart" in L[-3]["sounds"]' \
+  "collecting the heart should close its popup" 'L[-3]'
+check lives 'L[-2]["lives"] == 2' "a quarter of an hour on the wall clock should bring a life" 'L[-2]'
+check lives 'L[-1]["scene"] == "board" and L[-1]["lives"] == 1' "the level should start with a life" 'L[-1]'
+
+# --- the same actions print the same lines ---------------------------------------
+run again1 same "press PlayScene.OpenMapScene" "press ButtonStart" "autoplay 6"
+run again2 same2 "press PlayScene.OpenMapScene" "press ButtonStart" "autoplay 6"
+cmp -s "$work/again1.out" "$work/again2.out" || fail "the same actions on fresh folders printed different lines"
+
+# --- usage --------------------------------------------------------------------
+run bad bad "press ButtonStart" "jump 3"
+[ "$(status bad)" = 2 ] || fail "bad: an unknown action should exit 2, got $(status bad)"
+[ "$(wc -l <"$work/bad.err")" = 1 ] && grep -q "jump 3" "$work/bad.err" ||
+  fail "bad: expected one line naming the action, got: $(cat "$work/bad.err")"
+[ -s "$work/bad.out" ] && fail "bad: nothing should be played before a usage error"
+
+if [ "$failures" -gt 0 ]; then
+  echo "game_loop: $failures check(s) failed"
+  exit 1
+fi
+echo "game_loop: all checks passed"
