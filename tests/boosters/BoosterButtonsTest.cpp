@@ -4,6 +4,7 @@
 // pre-boost flying onto its button at the level start.
 #include "BlockerBoard.h"
 #include "board/BoosterHost.h"
+#include "services/Analytics.h"
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -192,24 +193,24 @@ TEST_F(BoosterButtons, TakingTheOfferWithoutNetworkGrantsNothing) {
     RunSeconds(31);
     ASSERT_TRUE(Button(true)->IsOfferOpen());
     Device::SetNetworkReachable(false);
+    AnalyticsCapture events;
     PressButton(true);
     EXPECT_EQ(host.noInternet, 1);
     EXPECT_EQ(host.interstitials, 0);
     EXPECT_EQ(host.manager.m_Boost, B::NONE);
     EXPECT_TRUE(Button(true)->IsOfferOpen()) << "the offer stays for when the network is back";
-    for (const std::string& line : Log()) EXPECT_EQ(line.find("get_boost"), std::string::npos) << line;
+    EXPECT_FALSE(events.Contains("get_boost"));
 }
 
 TEST_F(BoosterButtons, TakingTheOfferShowsAnAdvertisementAndFliesTheBoostOntoTheButton) {
     Start(15);
     RunSeconds(31);
+    AnalyticsCapture events;
     PressButton(true);
     EXPECT_EQ(host.interstitials, 1);
     const B drawn = host.manager.m_Boost;
     EXPECT_NE(drawn, B::NONE);
-    bool logged = false;
-    for (const std::string& line : Log()) logged |= line.find("get_boost") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(events.Contains("get_boost"));
     EXPECT_FALSE(Button(true)->IsOfferOpen());
     EXPECT_FALSE(board()->m_IsBoostSelecting) << "the new boost is not armed";
     ASSERT_TRUE(board()->m_CollectBoost->activeSelf()) << "the picture flies";

@@ -27,6 +27,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/PlayScene.h"
+#include "services/LocalAdNetwork.h"
 #include "services/Analytics.h"
 #include "ui/PopupLevelInfo.h"
 #include "ui/PopupLoseLife.h"
@@ -312,7 +313,8 @@ TEST_F(LevelFlowTest, ALossOffersOneContinueAndTheDurationCountsFromTheStart) {
     const double first = std::stod(Param("level_failed", "duration"));
 
     board()->m_Moves = 0;
-    s.result->OnContinue();  // the stand-in video pays at once
+    s.result->OnContinue();  // the local stand-in video plays, then pays
+    RunSeconds(LocalAds::kVideoDuration + 1.f);
     EXPECT_TRUE(play()->m_Playing);
     EXPECT_EQ(board()->m_Moves, PlayScene::kContinueMoves);
     EXPECT_EQ(Param("continue_with_ads", "level"), "<none>");

@@ -1,5 +1,7 @@
 #include "GameDriver.h"
 
+#include "services/LocalAdNetwork.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -217,6 +219,16 @@ UIPopup* GameDriver::TopPopup() const {
 bool GameDriver::Idle() {
     PlayScene* play = m_Scene->playScene;
     if (play->FlowRunning()) return false;
+    // A break card or a video on screen plays out, as a player would watch
+    // it, and what it pays arrives a moment after it closes.
+    if (LocalAdScreen::FullScreen()) {
+        m_AdTailFrames = kAdTailFrames;
+        return false;
+    }
+    if (m_AdTailFrames > 0) {
+        --m_AdTailFrames;
+        return false;
+    }
     if (Board* board = PlayingBoard()) {
         m_Player->Attach(board);
         if (!m_Player->Quiet()) return false;

@@ -90,5 +90,8 @@ private:
     std::unique_ptr<LogCapture> m_Log;
     std::unique_ptr<SoundCapture> m_Sounds;
     std::unique_ptr<AnalyticsCapture> m_Events;
+    // Frames still run after an advertisement closed, for its notices.
+    static constexpr int kAdTailFrames = 30;
+    int m_AdTailFrames = 0;
     std::unique_ptr<Scenario> m_Player;  // the bot and the tap path
 };
