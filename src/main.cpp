@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 
 #include "editor/EditorScene.h"
 #include "editor/gui/EditorGui.h"
 #include "gallery/Gallery.h"
+#include "platform/Animation.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -133,6 +135,15 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
                                : "expected a level number from 1 to 1600, got '" + v + "'";
                 },
                 "N"));
+    app.add_option("--renderer", w.renderer,
+                   "auto (accelerated on a GPU, software where OpenGL runs on the CPU), software or accelerated")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, RendererMode>{{"auto", RendererMode::Auto},
+                                                                              {"software", RendererMode::Software},
+                                                                              {"accelerated", RendererMode::Accelerated}},
+                                            CLI::ignore_case))
+        ->type_name("MODE")
+        ->default_str("auto");
+    app.set_version_flag("--version", std::string("tapfall ") + TAPFALL_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -195,9 +206,18 @@ int main(int argc, char** argv) {
                      DataDir::StorePath().c_str());
     PlayerPrefs::Set(std::move(store));
 
+    // The pictures, animations, sounds and levels: next to a built game, or
+    // where an installed one keeps them; never the source tree.
     std::string gameData = DataDir::GameData(argv[0]);
     std::error_code ec;
-    if (std::filesystem::is_directory(gameData + "/art", ec)) Sprites::SetArtFolder(gameData + "/art");
+    if (!std::filesystem::is_directory(gameData + "/art", ec)) {
+        std::fprintf(stderr, "tapfall: the game data folder %s has no pictures (art/ is missing); "
+                             "rebuild or reinstall the game, or point TAPFALL_GAME_DATA at its data folder\n",
+                     gameData.c_str());
+        return 1;
+    }
+    Sprites::SetArtFolder(gameData + "/art");
+    AnimationLibrary::SetFolder(gameData + "/anim");
 
     Random::InitState(options.seed ? *options.seed
                                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Camera.h"
+#include "platform/DataDir.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -40,11 +41,7 @@ int SortingLayers::IndexOf(const std::string& name) {
 
 namespace {
 struct SpriteCache {
-#ifdef TAPFALL_SOURCE_DIR
-    std::string folder = std::string(TAPFALL_SOURCE_DIR) + "/assets/art";
-#else
-    std::string folder = "assets/art";
-#endif
+    std::string folder = DataDir::GameData() + "/art";
     std::map<std::string, Vector2> sizes;
     std::map<std::string, bool> exists;
     // Stem -> file for pictures kept in subfolders ("ui/icon_close.svg" is

@@ -30,7 +30,7 @@ public:
 class Sprites {
 public:
     static constexpr float kPixelsPerUnit = 100.f;
-    // Where pictures are looked up; by default the source tree's assets/art.
+    // Where pictures are looked up; by default art/ in the game data folder.
     static void SetArtFolder(const std::string& folder);
     static const std::string& ArtFolder();
     static std::string PathOf(const std::string& sprite);
