@@ -262,6 +262,7 @@ void FillCommon(DrawItem& d, const Renderer& r, const Camera& cam) {
     d.source = &r;
     d.camera = &cam;
     d.layer = r.sortingLayerIndex();
+    d.staticLayer = r.staticLayer;
     d.order = r.sortingOrder;
     d.creation = r.gameObject()->creationIndex();
     d.color = r.color;
@@ -351,6 +352,7 @@ void AddUIItems(const GameObject& g, const Canvas& canvas, float alpha, std::vec
             d.canvas = &canvas;
             d.creation = g.creationIndex();
             d.sprite = img->sprite;
+            d.staticLayer = img->staticLayer;
             d.color = img->color;
             d.color.a *= alpha;
             d.rectX = r.x, d.rectY = r.y, d.rectW = r.width, d.rectH = r.height;

@@ -93,6 +93,7 @@ BoardScene* BoardScene::Build() {
                                                  CameraScaler::kBackgroundScale};
     scene->m_Background->transform.localPosition = {0, kBunny - 0.2f, 0};
     scene->m_BackgroundSprite = scene->m_Background->GetComponent<SpriteRenderer>();
+    scene->m_BackgroundSprite->staticLayer = true;
 
     // The interface canvas: 1080 x 1920 reference units, fitted by width.
     scene->m_Canvas = GameObject::Create("Board Canvas");

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kMinBucket = 4;
-constexpr int kMaxBucket = 2048;
+constexpr int kMinPixels = 2;
+constexpr int kMaxPixels = 2048;
 constexpr long long kPictureKeepFrames = 600;  // ten seconds unused at 60 fps
 constexpr long long kTextKeepFrames = 120;
 
@@ -53,8 +53,10 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, FontSettings fonts) : m_Renderer(re
 }
 
 SdlDrawer::~SdlDrawer() {
-    for (auto& [k, p] : m_Pictures)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [name, r] : m_Pictures)
+        for (auto& [size, p] : r.sizes)
+            if (p.texture) SDL_DestroyTexture(p.texture);
+    if (m_Backdrop) SDL_DestroyTexture(m_Backdrop);
     for (auto& [k, p] : m_Texts)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [k, f] : m_Fonts)
@@ -64,47 +66,100 @@ SdlDrawer::~SdlDrawer() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
-int SdlDrawer::Bucket(float pixels) {
-    // Powers of two split in quarters: never more than 25 % larger than asked,
-    // and a scale tween passes through only a handful of rasterizations.
-    int p = int(std::ceil(std::clamp(pixels, float(kMinBucket), float(kMaxBucket))));
-    int base = kMinBucket;
-    while (base * 2 < p) base *= 2;
-    int step = std::max(1, base / 4);
-    int b = base + ((p - base + step - 1) / step) * step;
-    return std::min(b, kMaxBucket);
+size_t SdlDrawer::cachedTextures() const {
+    size_t n = m_Texts.size();
+    for (const auto& [name, r] : m_Pictures) n += r.sizes.size();
+    return n;
+}
+
+SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, int pixels) {
+    Picture pic;
+    std::string path = Sprites::PathOf(sprite);
+    Vector2 natural = Sprites::PixelSize(sprite);
+    int w = natural.x >= natural.y ? pixels : 0;
+    int h = natural.x >= natural.y ? 0 : pixels;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        if (m_Reported.insert("picture:" + sprite).second)
+            Log::Warning("draw: cannot read picture '" + sprite + "' from " + path + ": " + IMG_GetError() +
+                         "; drawing a placeholder");
+        return pic;
+    }
+    pic.w = surface->w;
+    pic.h = surface->h;
+    // A picture with nothing visible (the `blank` under a candy) is never drawn.
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel == 4 && f->Amask != 0 && SDL_LockSurface(surface) == 0) {
+        bool visible = false;
+        for (int y = 0; y < surface->h && !visible; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                if (row[x] & f->Amask) {
+                    visible = true;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surface);
+        pic.empty = !visible;
+    }
+    if (pic.empty) {
+        SDL_FreeSurface(surface);
+        return pic;
+    }
+    pic.texture = FromSurface(m_Renderer, surface);
+    return pic;
 }
 
 SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixels) {
-    int bucket = Bucket(pixels);
-    auto key = std::make_pair(sprite, bucket);
-    auto it = m_Pictures.find(key);
-    if (it == m_Pictures.end()) {
-        Picture pic;
-        std::string path = Sprites::PathOf(sprite);
-        if (!Sprites::Exists(sprite)) {
-            if (m_Reported.insert("picture:" + sprite).second)
-                Log::Warning("draw: missing picture '" + sprite + "' (" + path + " not found); drawing a placeholder");
-        } else {
-            Vector2 natural = Sprites::PixelSize(sprite);
-            int w = natural.x >= natural.y ? bucket : 0;
-            int h = natural.x >= natural.y ? 0 : bucket;
-            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-            SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-            if (rw) SDL_RWclose(rw);
-            if (surface) {
-                pic.w = surface->w;
-                pic.h = surface->h;
-            }
-            pic.texture = FromSurface(m_Renderer, surface);
-            if (!pic.texture && m_Reported.insert("picture:" + sprite).second)
-                Log::Warning("draw: cannot read picture '" + sprite + "' from " + path + ": " + IMG_GetError() +
-                             "; drawing a placeholder");
+    const int want = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
+    auto it = m_Pictures.find(sprite);
+    if (it == m_Pictures.end()) it = m_Pictures.emplace(sprite, Rasters{}).first;
+    Rasters& r = it->second;
+    if (r.missing) return nullptr;
+    // The exact size, else the nearest made: the smallest larger one (drawn
+    // a little smaller), else the largest.
+    Picture* nearest = nullptr;
+    int nearestSize = 0;
+    for (auto& [size, pic] : r.sizes) {
+        if (size == want) {
+            pic.lastUsed = m_Frame;
+            return &pic;
         }
-        it = m_Pictures.emplace(key, pic).first;
+        bool better = !nearest || (size > want ? (nearestSize < want || size < nearestSize) : (nearestSize < want && size > nearestSize));
+        if (better) {
+            nearest = &pic;
+            nearestSize = size;
+        }
     }
-    it->second.lastUsed = m_Frame;
-    return it->second.texture ? &it->second : nullptr;
+    // A size asked for in two frames running has settled: rasterize it. One
+    // that changes every frame (a scale tween) borrows the nearest meanwhile.
+    bool settled = !nearest || (r.wanted == want && r.wantedSince < m_Frame);
+    if (!settled) {
+        if (r.wanted != want) {
+            r.wanted = want;
+            r.wantedSince = m_Frame;
+        }
+        nearest->lastUsed = m_Frame;
+        return nearest;
+    }
+    if (!Sprites::Exists(sprite)) {
+        if (m_Reported.insert("picture:" + sprite).second)
+            Log::Warning("draw: missing picture '" + sprite + "' (" + Sprites::PathOf(sprite) +
+                         " not found); drawing a placeholder");
+        r.missing = true;
+        return nullptr;
+    }
+    Picture pic = Rasterize(sprite, want);
+    if (!pic.texture && !pic.empty) {
+        if (!nearest) r.missing = true;
+        return nearest;
+    }
+    pic.lastUsed = m_Frame;
+    r.wanted = 0;
+    r.sizes.emplace_back(want, pic);
+    return &r.sizes.back().second;
 }
 
 TTF_Font* SdlDrawer::GetFont(int size, bool bold, int outline) {
@@ -187,9 +242,11 @@ void SdlDrawer::DrawSprite(const DrawItem& d, float ppu, Vector2 s) {
     float reach = std::sqrt(w * w + h * h) / 2;
     if (s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width || s.y - reach > m_ScreenH) return;
     SDL_Texture* tex = nullptr;
+    Picture* p = nullptr;
     if (d.sprite.empty()) {
         tex = d.kind == DrawKind::Particle ? SoftDot() : nullptr;
-    } else if (Picture* p = GetPicture(d.sprite, std::max(w, h))) {
+    } else if ((p = GetPicture(d.sprite, std::max(w, h)))) {
+        if (p->empty) return;
         tex = p->texture;
     }
     if (!tex) {
@@ -197,8 +254,15 @@ void SdlDrawer::DrawSprite(const DrawItem& d, float ppu, Vector2 s) {
         return;
     }
     Tint(tex, d.color);
-    SDL_FRect dst{s.x - w / 2, s.y - h / 2, w, h};
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    float turn = std::fmod(d.rotation, 360.f);
+    // Drawn at its own size and upright: a plain copy, pixel for pixel.
+    if (p && flip == 0 && std::fabs(turn) < 0.01f && std::fabs(float(p->w) - w) <= 1.f && std::fabs(float(p->h) - h) <= 1.f) {
+        SDL_Rect dst{int(std::lround(s.x - float(p->w) / 2)), int(std::lround(s.y - float(p->h) / 2)), p->w, p->h};
+        SDL_RenderCopy(m_Renderer, tex, nullptr, &dst);
+        return;
+    }
+    SDL_FRect dst{s.x - w / 2, s.y - h / 2, w, h};
     SDL_RenderCopyExF(m_Renderer, tex, nullptr, &dst, -d.rotation, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -221,6 +285,7 @@ void SdlDrawer::DrawLine(const DrawItem& d) {
             DrawPlaceholder((a + b) / 2, {len, width}, std::atan2(-dir.y, dir.x) * Mathf::Rad2Deg, d.sprite);
             return;
         }
+        if (p->empty) return;
         tex = p->texture;
     }
     DrawTexturedQuad(tex, pts, uv, d.color);
@@ -328,6 +393,7 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
             DrawPlaceholder({x + w / 2, y + h / 2}, {w, h}, 0, d.sprite);
             return;
         }
+        if (p->empty) return;
         tex = p->texture;
         tw = p->w;
         th = p->h;
@@ -360,6 +426,12 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
         return;
     }
     if (!sliced || d.sprite.empty()) {
+        if (!d.sprite.empty() && std::fabs(float(tw) - w) <= 1.f && std::fabs(float(th) - h) <= 1.f) {
+            // At its own size: a plain copy, pixel for pixel.
+            SDL_Rect dst{int(std::lround(x + (w - float(tw)) / 2)), int(std::lround(y + (h - float(th)) / 2)), tw, th};
+            SDL_RenderCopy(m_Renderer, tex, nullptr, &dst);
+            return;
+        }
         SDL_FRect dst{x, y, w, h};
         SDL_RenderCopyF(m_Renderer, tex, nullptr, &dst);
         return;
@@ -394,12 +466,16 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
 
 void SdlDrawer::EvictOld() {
     for (auto it = m_Pictures.begin(); it != m_Pictures.end();) {
-        if (m_Frame - it->second.lastUsed > kPictureKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        auto& sizes = it->second.sizes;
+        std::erase_if(sizes, [this](auto& entry) {
+            if (m_Frame - entry.second.lastUsed <= kPictureKeepFrames) return false;
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+        if (sizes.empty() && !it->second.missing)
             it = m_Pictures.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
     for (auto it = m_Texts.begin(); it != m_Texts.end();) {
         if (m_Frame - it->second.lastUsed > kTextKeepFrames) {
@@ -411,34 +487,107 @@ void SdlDrawer::EvictOld() {
     }
 }
 
+int SdlDrawer::SpriteId(const std::string& sprite) {
+    auto it = m_SpriteIds.find(sprite);
+    if (it == m_SpriteIds.end()) it = m_SpriteIds.emplace(sprite, int(m_SpriteIds.size())).first;
+    return it->second;
+}
+
+size_t SdlDrawer::DrawBackdrop(const std::vector<DrawItem>& items) {
+    size_t n = 0;
+    while (n < items.size() && items[n].staticLayer &&
+           ((items[n].kind == DrawKind::Sprite && items[n].camera) || items[n].kind == DrawKind::UIImage))
+        ++n;
+    if (n == 0) return 0;
+    Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
+    m_FrameKeys.clear();
+    m_FrameKeys.push_back({-1, 0, 0, 0, float(Screen::width), float(m_ScreenH), 0, 0, 0});
+    m_FrameKeys.back().color = (Uint32(ToByte(bg.r)) << 16) | (Uint32(ToByte(bg.g)) << 8) | ToByte(bg.b);
+    for (size_t i = 0; i < n; ++i) {
+        const DrawItem& d = items[i];
+        BackdropKey k{int(d.kind), SpriteId(d.sprite), 0, 0, 0, 0, d.rotation, 0,
+                      (d.flipX ? 1 : 0) | (d.flipY ? 2 : 0) | (d.preserveAspect ? 4 : 0)};
+        SDL_Color c = ToSdl(d.color);
+        k.color = (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;
+        if (d.kind == DrawKind::Sprite) {
+            Vector3 s = d.camera->WorldToScreenPoint(d.position);
+            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+            k.x = s.x, k.y = s.y, k.w = d.size.x * ppu, k.h = d.size.y * ppu;
+        } else {
+            k.x = d.rectX, k.y = d.rectY, k.w = d.rectW, k.h = d.rectH;
+            k.rotation = d.fillAmount + float(d.fillMethod * 8 + d.fillOrigin * 2 + (d.fillClockwise ? 1 : 0)) * 10.f;
+            k.flags |= int(d.borderLeft + d.borderRight * 3 + d.borderTop * 7 + d.borderBottom * 11) << 3;
+        }
+        m_FrameKeys.push_back(k);
+    }
+    const bool cached = m_Backdrop && m_FrameKeys == m_BackdropKeys;
+    if (!cached) {
+        // A backdrop that changes every frame (a fade, a slide) is drawn
+        // directly; it is cached once it holds still for two frames.
+        bool stable = m_FrameKeys == m_LastKeys;
+        std::swap(m_LastKeys, m_FrameKeys);
+        if (!stable) return 0;
+        int w = Screen::width, h = m_ScreenH;
+        if (!m_Backdrop || w != m_BackdropW || h != m_BackdropH) {
+            if (m_Backdrop) SDL_DestroyTexture(m_Backdrop);
+            m_Backdrop = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            m_BackdropW = w;
+            m_BackdropH = h;
+            m_BackdropKeys.clear();
+        }
+        if (!m_Backdrop || SDL_SetRenderTarget(m_Renderer, m_Backdrop) != 0) {
+            if (m_Reported.insert("backdrop").second)
+                Log::Info(std::string("draw: no cached backdrop on this renderer (") + SDL_GetError() + ")");
+            return 0;
+        }
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderClear(m_Renderer);
+        for (size_t i = 0; i < n; ++i) DrawItemNow(items[i]);
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        m_BackdropKeys = m_LastKeys;
+        ++m_BackdropRedraws;
+    }
+    SDL_SetTextureBlendMode(m_Backdrop, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(m_Renderer, m_Backdrop, nullptr, nullptr);
+    return n;
+}
+
+void SdlDrawer::DrawItemNow(const DrawItem& d) {
+    // Fully transparent: nothing to draw (text may still show its outline).
+    if (d.kind != DrawKind::UIText && d.kind != DrawKind::Text && ToByte(d.color.a) == 0) return;
+    switch (d.kind) {
+        case DrawKind::Sprite:
+        case DrawKind::Particle:
+        case DrawKind::Text: {
+            if (!d.camera) break;
+            Vector3 s = d.camera->WorldToScreenPoint(d.position);
+            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+            Vector2 at{s.x, float(m_ScreenH) - s.y};
+            if (d.kind == DrawKind::Text)
+                DrawWorldText(d, ppu, at);
+            else
+                DrawSprite(d, ppu, at);
+            break;
+        }
+        case DrawKind::Line:
+            if (d.camera) DrawLine(d);
+            break;
+        case DrawKind::UIImage: DrawUIImage(d); break;
+        case DrawKind::UIText: DrawUIText(d); break;
+    }
+}
+
 void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     ++m_Frame;
     m_ScreenH = Screen::height;
-    Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderClear(m_Renderer);
-    for (const DrawItem& d : items) {
-        switch (d.kind) {
-            case DrawKind::Sprite:
-            case DrawKind::Particle:
-            case DrawKind::Text: {
-                if (!d.camera) break;
-                Vector3 s = d.camera->WorldToScreenPoint(d.position);
-                float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
-                Vector2 at{s.x, float(m_ScreenH) - s.y};
-                if (d.kind == DrawKind::Text)
-                    DrawWorldText(d, ppu, at);
-                else
-                    DrawSprite(d, ppu, at);
-                break;
-            }
-            case DrawKind::Line:
-                if (d.camera) DrawLine(d);
-                break;
-            case DrawKind::UIImage: DrawUIImage(d); break;
-            case DrawKind::UIText: DrawUIText(d); break;
-        }
+    size_t first = DrawBackdrop(items);
+    if (first == 0) {
+        Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderClear(m_Renderer);
     }
+    for (size_t i = first; i < items.size(); ++i) DrawItemNow(items[i]);
     if (m_Frame % 60 == 0) EvictOld();
 }

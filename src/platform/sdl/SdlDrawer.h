@@ -1,15 +1,21 @@
 #pragma once
 // Draws a frame's draw list with an SDL_Renderer: SVG pictures rasterized at
-// their on-screen size (cached per picture and size bucket), text with
-// SDL2_ttf, lines, particles, and UI images with fill and 9-slice.
+// the size they are drawn (so most are copied pixel for pixel, unscaled),
+// text with SDL2_ttf, lines, particles, and UI images with fill and 9-slice.
+// The still backdrop that leads a frame (items marked staticLayer) is kept in
+// one cached picture and redrawn only when one of its items or the window
+// changes; pictures with nothing visible are never drawn.
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Render.h"
+
+#include <SDL_stdinc.h>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,15 +36,33 @@ public:
     // Clears with the main camera's colour and draws everything in order.
     void DrawFrame(const std::vector<DrawItem>& items);
     // Rasterizations currently cached (pictures and texts).
-    size_t cachedTextures() const { return m_Pictures.size() + m_Texts.size(); }
-    // The size bucket a picture of `pixels` is rasterized at.
-    static int Bucket(float pixels);
+    size_t cachedTextures() const;
+    // Forget the cached backdrop (the renderer lost its target textures).
+    void InvalidateBackdrop() { m_BackdropKeys.clear(); }
+    // Times the backdrop was drawn afresh (once per change or resize).
+    long long backdropRedraws() const { return m_BackdropRedraws; }
 
 private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         long long lastUsed = 0;
+        bool empty = false;  // nothing visible: every pixel fully transparent
+    };
+    // Every rasterization of one picture, by the longer side in pixels.
+    struct Rasters {
+        std::vector<std::pair<int, Picture>> sizes;
+        int wanted = 0;             // a size asked for but not rasterized yet...
+        long long wantedSince = 0;  // ...and the frame it was first asked for
+        bool missing = false;       // no file or unreadable (logged once)
+    };
+    // What makes a backdrop item look the way it does.
+    struct BackdropKey {
+        int kind, sprite;
+        float x, y, w, h, rotation;
+        Uint32 color;
+        int flags;
+        bool operator==(const BackdropKey&) const = default;
     };
     struct TextKey {
         std::string text;
@@ -51,9 +75,16 @@ private:
         }
     };
 
-    // A rasterization of `sprite` whose longer side is at least `pixels`
-    // (nullptr when the picture is missing or broken).
+    // A rasterization of `sprite` with its longer side `pixels` (rounded), or,
+    // while that size keeps changing (a scale tween), the nearest one already
+    // made. nullptr when the picture is missing or broken.
     Picture* GetPicture(const std::string& sprite, float pixels);
+    Picture Rasterize(const std::string& sprite, int pixels);
+    // The leading run of backdrop items from the cache (redrawn when it
+    // changed). Returns how many items it covered.
+    size_t DrawBackdrop(const std::vector<DrawItem>& items);
+    void DrawItemNow(const DrawItem& d);
+    int SpriteId(const std::string& sprite);
     Picture* GetText(const std::string& text, int size, bool bold, int outline, int wrapWidth, int align);
     TTF_Font* GetFont(int size, bool bold, int outline);
     SDL_Texture* SoftDot();
@@ -71,7 +102,7 @@ private:
 
     SDL_Renderer* m_Renderer;
     FontSettings m_FontPaths;
-    std::map<std::pair<std::string, int>, Picture> m_Pictures;
+    std::unordered_map<std::string, Rasters> m_Pictures;
     std::map<TextKey, Picture> m_Texts;
     std::map<std::tuple<int, bool, int>, TTF_Font*> m_Fonts;
     std::set<std::string> m_Reported;  // missing pictures and fonts already logged
@@ -79,4 +110,10 @@ private:
     SDL_Texture* m_White = nullptr;
     long long m_Frame = 0;
     int m_ScreenH = 0;
+    // The cached backdrop and the items it shows.
+    SDL_Texture* m_Backdrop = nullptr;
+    int m_BackdropW = 0, m_BackdropH = 0;
+    std::vector<BackdropKey> m_BackdropKeys, m_FrameKeys, m_LastKeys;
+    std::unordered_map<std::string, int> m_SpriteIds;
+    long long m_BackdropRedraws = 0;
 };
