@@ -1,10 +1,11 @@
 // tapfall-measure: the desktop game's start-up, frame and memory figures,
 // measured from the outside the way a player meets them.
 //
-//   tapfall-measure first-frame [--runs N] -- GAME ARGS...
+//   tapfall-measure first-frame [--runs N] [--empty-cache DIR] -- GAME ARGS...
 //       exec of GAME until its window on $DISPLAY shows a painted, non-blank
 //       frame (the window is polled through the X server, so the figure
-//       includes everything the game does before its first present).
+//       includes everything the game does before its first present). With
+//       --empty-cache the folder DIR is deleted before every run (a cold start).
 //   tapfall-measure cpu [--runs N] [--frames A,B] -- GAME ARGS...
 //       CPU time (user + system) of a run of B frames minus a run of A frames,
 //       divided by B - A: the cost of one frame with start-up taken out.
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -169,8 +171,8 @@ void Report(const char* what, const char* unit, std::vector<double> values) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: tapfall-measure first-frame|cpu|rss [--runs N] [--frames A,B] [--at SECONDS] -- GAME "
-                 "ARGS...\n");
+                 "usage: tapfall-measure first-frame|cpu|rss [--runs N] [--empty-cache DIR] [--frames A,B] "
+                 "[--at SECONDS] -- GAME ARGS...\n");
     return 2;
 }
 
@@ -181,6 +183,7 @@ int main(int argc, char** argv) {
     std::string mode = argv[1];
     int runs = 5, framesA = 60, framesB = 360;
     double at = 1.0;
+    std::string emptyCache;
     std::vector<std::string> game;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -190,6 +193,8 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--frames" && i + 1 < argc && std::sscanf(argv[i + 1], "%d,%d", &framesA, &framesB) == 2) {
             ++i;
+        } else if (a == "--empty-cache" && i + 1 < argc) {
+            emptyCache = argv[++i];
         } else if (a == "--at" && i + 1 < argc) {
             at = std::atof(argv[++i]);
         } else {
@@ -213,6 +218,10 @@ int main(int argc, char** argv) {
         }
         x.SetErrorHandler(IgnoreXError);
         for (int run = 0; run < runs; ++run) {
+            if (!emptyCache.empty()) {
+                std::error_code ec;
+                std::filesystem::remove_all(emptyCache, ec);
+            }
             double start = Now();
             pid_t pid = Spawn(game, true);
             double painted = -1;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -72,18 +75,51 @@ size_t SdlDrawer::cachedTextures() const {
     return n;
 }
 
-SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, int pixels) {
+SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, int pixels) {
     Picture pic;
     std::string path = Sprites::PathOf(sprite);
-    Vector2 natural = Sprites::PixelSize(sprite);
-    int w = natural.x >= natural.y ? pixels : 0;
-    int h = natural.x >= natural.y ? 0 : pixels;
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (!r.read) {
+        r.read = true;
+        std::ifstream in(path, std::ios::binary);
+        r.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        r.content = PictureCache::Hash(r.svg);
+    }
+    // A second start copies the pixels the first one made.
+    SDL_Surface* surface = nullptr;
+    PictureCache::Image stored;
+    if (!r.svg.empty() && m_DiskCache.Load(sprite, pixels, r.content, stored)) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, stored.width, stored.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            for (int y = 0; y < stored.height; ++y)
+                std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                            stored.rgba.data() + size_t(y) * size_t(stored.width) * 4, size_t(stored.width) * 4);
+        }
+    }
+    if (!surface && !r.svg.empty()) {
+        Vector2 natural = Sprites::PixelSize(sprite);
+        int w = natural.x >= natural.y ? pixels : 0;
+        int h = natural.x >= natural.y ? 0 : pixels;
+        SDL_RWops* rw = SDL_RWFromConstMem(r.svg.data(), int(r.svg.size()));
+        SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        surface = made ? SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (made) SDL_FreeSurface(made);
+        if (surface && !m_DiskCache.folder().empty()) {
+            stored.width = surface->w;
+            stored.height = surface->h;
+            stored.rgba.resize(size_t(surface->w) * size_t(surface->h) * 4);
+            for (int y = 0; y < surface->h; ++y)
+                std::memcpy(stored.rgba.data() + size_t(y) * size_t(surface->w) * 4,
+                            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, size_t(surface->w) * 4);
+            if (!m_DiskCache.Store(sprite, pixels, r.content, stored) && m_Reported.insert("picture cache").second)
+                Log::Info("draw: cannot keep rasterized pictures in " + m_DiskCache.folder() +
+                          "; every start rasterizes them again");
+        }
+    }
     if (!surface) {
         if (m_Reported.insert("picture:" + sprite).second)
-            Log::Warning("draw: cannot read picture '" + sprite + "' from " + path + ": " + IMG_GetError() +
+            Log::Warning("draw: cannot read picture '" + sprite + "' from " + path + ": " +
+                         (r.svg.empty() ? std::string("the file is empty or unreadable") : std::string(IMG_GetError())) +
                          "; drawing a placeholder");
         return pic;
     }
@@ -151,7 +187,7 @@ SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixel
         r.missing = true;
         return nullptr;
     }
-    Picture pic = Rasterize(sprite, want);
+    Picture pic = Rasterize(sprite, r, want);
     if (!pic.texture && !pic.empty) {
         if (!nearest) r.missing = true;
         return nearest;

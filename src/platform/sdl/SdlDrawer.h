@@ -14,6 +14,7 @@
 
 #include "platform/Math.h"
 #include "platform/Render.h"
+#include "platform/sdl/PictureCache.h"
 
 #include <SDL_stdinc.h>
 
@@ -55,6 +56,9 @@ private:
         int wanted = 0;             // a size asked for but not rasterized yet...
         long long wantedSince = 0;  // ...and the frame it was first asked for
         bool missing = false;       // no file or unreadable (logged once)
+        std::string svg;            // the file's bytes, read once
+        uint64_t content = 0;       // their hash (the disk cache's key)
+        bool read = false;
     };
     // What makes a backdrop item look the way it does.
     struct BackdropKey {
@@ -79,7 +83,7 @@ private:
     // while that size keeps changing (a scale tween), the nearest one already
     // made. nullptr when the picture is missing or broken.
     Picture* GetPicture(const std::string& sprite, float pixels);
-    Picture Rasterize(const std::string& sprite, int pixels);
+    Picture Rasterize(const std::string& sprite, Rasters& rasters, int pixels);
     // The leading run of backdrop items from the cache (redrawn when it
     // changed). Returns how many items it covered.
     size_t DrawBackdrop(const std::vector<DrawItem>& items);
@@ -116,4 +120,5 @@ private:
     std::vector<BackdropKey> m_BackdropKeys, m_FrameKeys, m_LastKeys;
     std::unordered_map<std::string, int> m_SpriteIds;
     long long m_BackdropRedraws = 0;
+    PictureCache m_DiskCache{PictureCache::DefaultFolder()};
 };
