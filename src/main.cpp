@@ -150,6 +150,8 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
@@ -211,9 +213,10 @@ int main(int argc, char** argv) {
     std::string gameData = DataDir::GameData(argv[0]);
     std::error_code ec;
     if (!std::filesystem::is_directory(gameData + "/art", ec)) {
-        std::fprintf(stderr, "tapfall: the game data folder %s has no pictures (art/ is missing); "
-                             "rebuild or reinstall the game, or point TAPFALL_GAME_DATA at its data folder\n",
-                     gameData.c_str());
+        std::fprintf(stderr, "tapfall: the game data folder %s has no pictures (art/ is missing; an installed "
+                             "game keeps them in %s/%s); rebuild or reinstall the game, or point "
+                             "TAPFALL_GAME_DATA at its data folder\n",
+                     gameData.c_str(), DataDir::ExecutableFolder(argv[0]).c_str(), DataDir::kInstalledDataFromBin);
         return 1;
     }
     Sprites::SetArtFolder(gameData + "/art");
