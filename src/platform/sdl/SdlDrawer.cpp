@@ -5,10 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -75,51 +77,126 @@ size_t SdlDrawer::cachedTextures() const {
     return n;
 }
 
-SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, int pixels) {
-    Picture pic;
-    std::string path = Sprites::PathOf(sprite);
+void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
+    Rasters& r = *job.rasters;
     if (!r.read) {
         r.read = true;
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(job.path, std::ios::binary);
         r.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         r.content = PictureCache::Hash(r.svg);
     }
+    if (r.svg.empty()) {
+        job.error = "the file is empty or unreadable";
+        return;
+    }
     // A second start copies the pixels the first one made.
-    SDL_Surface* surface = nullptr;
     PictureCache::Image stored;
-    if (!r.svg.empty() && m_DiskCache.Load(sprite, pixels, r.content, stored)) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, stored.width, stored.height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface) {
+    if (cache.Load(job.sprite, job.pixels, r.content, stored)) {
+        job.surface = SDL_CreateRGBSurfaceWithFormat(0, stored.width, stored.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (job.surface) {
             for (int y = 0; y < stored.height; ++y)
-                std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                std::memcpy(static_cast<Uint8*>(job.surface->pixels) + y * job.surface->pitch,
                             stored.rgba.data() + size_t(y) * size_t(stored.width) * 4, size_t(stored.width) * 4);
+            return;
         }
     }
-    if (!surface && !r.svg.empty()) {
-        Vector2 natural = Sprites::PixelSize(sprite);
-        int w = natural.x >= natural.y ? pixels : 0;
-        int h = natural.x >= natural.y ? 0 : pixels;
-        SDL_RWops* rw = SDL_RWFromConstMem(r.svg.data(), int(r.svg.size()));
-        SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        surface = made ? SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (made) SDL_FreeSurface(made);
-        if (surface && !m_DiskCache.folder().empty()) {
-            stored.width = surface->w;
-            stored.height = surface->h;
-            stored.rgba.resize(size_t(surface->w) * size_t(surface->h) * 4);
-            for (int y = 0; y < surface->h; ++y)
-                std::memcpy(stored.rgba.data() + size_t(y) * size_t(surface->w) * 4,
-                            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, size_t(surface->w) * 4);
-            if (!m_DiskCache.Store(sprite, pixels, r.content, stored) && m_Reported.insert("picture cache").second)
-                Log::Info("draw: cannot keep rasterized pictures in " + m_DiskCache.folder() +
-                          "; every start rasterizes them again");
-        }
+    int w = job.natural.x >= job.natural.y ? job.pixels : 0;
+    int h = job.natural.x >= job.natural.y ? 0 : job.pixels;
+    SDL_RWops* rw = SDL_RWFromConstMem(r.svg.data(), int(r.svg.size()));
+    SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    job.surface = made ? SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (made) SDL_FreeSurface(made);
+    if (!job.surface) {
+        job.error = IMG_GetError();
+        return;
     }
+    if (cache.folder().empty()) return;
+    stored.width = job.surface->w;
+    stored.height = job.surface->h;
+    stored.rgba.resize(size_t(stored.width) * size_t(stored.height) * 4);
+    for (int y = 0; y < stored.height; ++y)
+        std::memcpy(stored.rgba.data() + size_t(y) * size_t(stored.width) * 4,
+                    static_cast<const Uint8*>(job.surface->pixels) + y * job.surface->pitch, size_t(stored.width) * 4);
+    job.storeFailed = !cache.Store(job.sprite, job.pixels, r.content, stored);
+}
+
+SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, int pixels) {
+    RasterJob job{sprite, Sprites::PathOf(sprite), Sprites::PixelSize(sprite), pixels, &r, nullptr, {}, false};
+    MakeSurface(job, m_DiskCache);
+    return FinishRaster(job);
+}
+
+void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
+    // Pictures seen for the first time in this frame (every one, in the first
+    // frame) are rasterized side by side on a few threads; the frame then
+    // draws as usual, with all of them ready.
+    m_Jobs.clear();
+    for (const DrawItem& d : items) {
+        if (d.sprite.empty() || ToByte(d.color.a) == 0) continue;
+        float pixels = 0;
+        if (d.kind == DrawKind::Sprite && d.camera) {
+            Vector3 s3 = d.camera->WorldToScreenPoint(d.position);
+            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+            float w = d.size.x * ppu, h = d.size.y * ppu;
+            Vector2 s{s3.x, float(m_ScreenH) - s3.y};
+            float reach = std::sqrt(w * w + h * h) / 2;
+            if ((w < 0.5f && h < 0.5f) || s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width ||
+                s.y - reach > m_ScreenH)
+                continue;
+            pixels = std::max(w, h);
+        } else if (d.kind == DrawKind::UIImage) {
+            bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) && d.fillAmount >= 1;
+            Vector2 natural = Sprites::PixelSize(d.sprite);
+            float w = d.rectW, h = d.rectH;
+            if (d.preserveAspect && !sliced && natural.x > 0 && natural.y > 0) {
+                float k = std::min(w / natural.x, h / natural.y);
+                w = natural.x * k;
+                h = natural.y * k;
+            }
+            pixels = sliced ? std::max(natural.x, natural.y) * (d.canvas ? d.canvas->scaleFactor() : 1.f) : std::max(w, h);
+        } else {
+            continue;
+        }
+        auto it = m_Pictures.find(d.sprite);
+        if (it != m_Pictures.end() && (it->second.missing || !it->second.sizes.empty())) continue;
+        if (std::any_of(m_Jobs.begin(), m_Jobs.end(), [&](const RasterJob& j) { return j.sprite == d.sprite; })) continue;
+        if (!Sprites::Exists(d.sprite)) continue;  // GetPicture reports it
+        if (it == m_Pictures.end()) it = m_Pictures.emplace(d.sprite, Rasters{}).first;
+        int want = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
+        m_Jobs.push_back(RasterJob{d.sprite, Sprites::PathOf(d.sprite), Sprites::PixelSize(d.sprite), want, &it->second, nullptr, {}, false});
+    }
+    if (m_Jobs.size() < 2) return;  // one picture is made where it is drawn
+    std::atomic<size_t> next{0};
+    auto work = [this, &next] {
+        for (size_t i; (i = next.fetch_add(1)) < m_Jobs.size();) MakeSurface(m_Jobs[i], m_DiskCache);
+    };
+    size_t helpers = std::min<size_t>(m_Jobs.size() - 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (RasterJob& job : m_Jobs) {
+        Picture pic = FinishRaster(job);
+        if (!pic.texture && !pic.empty) {
+            job.rasters->missing = true;
+            continue;
+        }
+        pic.lastUsed = m_Frame;
+        job.rasters->sizes.emplace_back(job.pixels, pic);
+    }
+    m_Jobs.clear();
+}
+
+SdlDrawer::Picture SdlDrawer::FinishRaster(RasterJob& job) {
+    Picture pic;
+    if (job.storeFailed && m_Reported.insert("picture cache").second)
+        Log::Info("draw: cannot keep rasterized pictures in " + m_DiskCache.folder() + "; every start rasterizes them again");
+    SDL_Surface* surface = job.surface;
+    job.surface = nullptr;
     if (!surface) {
-        if (m_Reported.insert("picture:" + sprite).second)
-            Log::Warning("draw: cannot read picture '" + sprite + "' from " + path + ": " +
-                         (r.svg.empty() ? std::string("the file is empty or unreadable") : std::string(IMG_GetError())) +
+        if (m_Reported.insert("picture:" + job.sprite).second)
+            Log::Warning("draw: cannot read picture '" + job.sprite + "' from " + job.path + ": " + job.error +
                          "; drawing a placeholder");
         return pic;
     }
@@ -617,6 +694,7 @@ void SdlDrawer::DrawItemNow(const DrawItem& d) {
 void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     ++m_Frame;
     m_ScreenH = Screen::height;
+    Prefetch(items);
     size_t first = DrawBackdrop(items);
     if (first == 0) {
         Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};

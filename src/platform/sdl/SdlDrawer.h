@@ -19,6 +19,7 @@
 #include <SDL_stdinc.h>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -84,6 +85,20 @@ private:
     // made. nullptr when the picture is missing or broken.
     Picture* GetPicture(const std::string& sprite, float pixels);
     Picture Rasterize(const std::string& sprite, Rasters& rasters, int pixels);
+    // One picture to rasterize: MakeSurface does the part that may run on any
+    // thread (reading, the disk cache, SVG), FinishRaster the rest.
+    struct RasterJob {
+        std::string sprite, path;
+        Vector2 natural;
+        int pixels = 0;
+        Rasters* rasters = nullptr;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+        bool storeFailed = false;
+    };
+    static void MakeSurface(RasterJob& job, const PictureCache& cache);
+    Picture FinishRaster(RasterJob& job);
+    void Prefetch(const std::vector<DrawItem>& items);
     // The leading run of backdrop items from the cache (redrawn when it
     // changed). Returns how many items it covered.
     size_t DrawBackdrop(const std::vector<DrawItem>& items);
@@ -121,4 +136,5 @@ private:
     std::unordered_map<std::string, int> m_SpriteIds;
     long long m_BackdropRedraws = 0;
     PictureCache m_DiskCache{PictureCache::DefaultFolder()};
+    std::vector<RasterJob> m_Jobs;
 };
