@@ -160,3 +160,27 @@ TEST_F(SdlDrawerTest, RasterizedPicturesComeBackFromTheDiskCache) {
     auto edited = Frame();
     EXPECT_EQ(At(edited, 32, 32), 0xffffffu);
 }
+
+TEST_F(SdlDrawerTest, ASpriteThatSettlesAtANewSizeGetsItsOwnRasterization) {
+    Add("red", {0, 0}, {4, 4}, 0, true);
+    SpriteRenderer* candy = Add("blue", {0, 0}, {1, 1}, 1, false);  // 16 px
+    Frame();
+    const size_t before = m_Drawer->cachedTextures();
+
+    // Grown to 2 x 2 units (32 px): meanwhile the 16 px picture stands in,
+    // scaled; the exact one is made on another thread and shows when ready.
+    candy->size = {2, 2};
+    auto stand_in = Frame();
+    EXPECT_EQ(At(stand_in, 32, 32), 0x0000ffu);
+    std::vector<uint32_t> f;
+    for (int i = 0; i < 400 && m_Drawer->cachedTextures() == before; ++i) {
+        f = Frame();
+        SDL_Delay(5);
+    }
+    ASSERT_GT(m_Drawer->cachedTextures(), before) << "the settled size was never rasterized";
+    f = Frame();
+    EXPECT_EQ(At(f, 16, 16), 0x0000ffu);
+    EXPECT_EQ(At(f, 47, 47), 0x0000ffu);
+    EXPECT_EQ(At(f, 15, 32), 0xff0000u);
+    EXPECT_EQ(At(f, 48, 32), 0xff0000u);
+}

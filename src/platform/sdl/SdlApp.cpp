@@ -84,6 +84,8 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     if ((IMG_Init(imgFlags) & imgFlags) != imgFlags)
         Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, options.fonts);
+    // Frames saved for review come out the same every run.
+    m_Drawer->SetSynchronous(options.fixedStep || !options.screenshot.empty());
     RefreshScreenSize();
     m_RenderHook = Engine::AddHook(FramePhase::Render, [this] { m_Drawer->DrawFrame(BuildDrawList()); });
     return true;

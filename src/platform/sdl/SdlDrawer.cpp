@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -58,6 +59,10 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, FontSettings fonts) : m_Renderer(re
 }
 
 SdlDrawer::~SdlDrawer() {
+    for (auto& p : m_Pending) {
+        p.done.wait();
+        if (p.job.surface) SDL_FreeSurface(p.job.surface);
+    }
     for (auto& [name, r] : m_Pictures)
         for (auto& [size, p] : r.sizes)
             if (p.texture) SDL_DestroyTexture(p.texture);
@@ -125,6 +130,29 @@ SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, i
     RasterJob job{sprite, Sprites::PathOf(sprite), Sprites::PixelSize(sprite), pixels, &r, nullptr, {}, false};
     MakeSurface(job, m_DiskCache);
     return FinishRaster(job);
+}
+
+void SdlDrawer::CollectFinished(bool wait) {
+    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+        if (!wait && it->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        it->done.wait();
+        RasterJob& job = it->job;
+        Rasters& r = *job.rasters;
+        r.pending = false;
+        Picture pic = FinishRaster(job);
+        bool have = std::any_of(r.sizes.begin(), r.sizes.end(), [&](auto& e) { return e.first == job.pixels; });
+        if ((pic.texture || pic.empty) && !have) {
+            pic.lastUsed = m_Frame;
+            r.sizes.emplace_back(job.pixels, pic);
+            r.wanted = 0;
+        } else if (pic.texture) {
+            SDL_DestroyTexture(pic.texture);
+        }
+        it = m_Pending.erase(it);
+    }
 }
 
 void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
@@ -264,6 +292,18 @@ SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixel
         r.missing = true;
         return nullptr;
     }
+    if (nearest && !m_Synchronous) {
+        if (!r.pending) {
+            r.pending = true;
+            PendingRaster& p = m_Pending.emplace_back();
+            p.job = RasterJob{sprite, Sprites::PathOf(sprite), Sprites::PixelSize(sprite), want, &r, nullptr, {}, false};
+            RasterJob* job = &p.job;
+            const PictureCache* cache = &m_DiskCache;
+            p.done = std::async(std::launch::async, [job, cache] { MakeSurface(*job, *cache); });
+        }
+        nearest->lastUsed = m_Frame;
+        return nearest;
+    }
     Picture pic = Rasterize(sprite, r, want);
     if (!pic.texture && !pic.empty) {
         if (!nearest) r.missing = true;
@@ -292,9 +332,10 @@ TTF_Font* SdlDrawer::GetFont(int size, bool bold, int outline) {
 }
 
 SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool bold, int outline, int wrap, int align) {
-    TextKey key{text, size, bold, outline, wrap * 4 + align};
-    auto it = m_Texts.find(key);
+    TextKeyView view{text, size, bold, outline, wrap * 4 + align};
+    auto it = m_Texts.find(view);
     if (it == m_Texts.end()) {
+        TextKey key{text, size, bold, outline, wrap * 4 + align};
         Picture pic;
         if (TTF_Font* f = GetFont(size, bold, outline)) {
             TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
@@ -585,7 +626,7 @@ void SdlDrawer::EvictOld() {
             if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
             return true;
         });
-        if (sizes.empty() && !it->second.missing)
+        if (sizes.empty() && !it->second.missing && !it->second.pending)
             it = m_Pictures.erase(it);
         else
             ++it;
@@ -694,6 +735,7 @@ void SdlDrawer::DrawItemNow(const DrawItem& d) {
 void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     ++m_Frame;
     m_ScreenH = Screen::height;
+    CollectFinished(false);
     Prefetch(items);
     size_t first = DrawBackdrop(items);
     if (first == 0) {

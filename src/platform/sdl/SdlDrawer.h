@@ -5,9 +5,12 @@
 // The still backdrop that leads a frame (items marked staticLayer) is kept in
 // one cached picture and redrawn only when one of its items or the window
 // changes; pictures with nothing visible are never drawn.
+#include <future>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +44,11 @@ public:
     size_t cachedTextures() const;
     // Forget the cached backdrop (the renderer lost its target textures).
     void InvalidateBackdrop() { m_BackdropKeys.clear(); }
+    // A picture that settles at a new size while an older rasterization
+    // stands in is rasterized on another thread and shows when ready; when
+    // synchronous (frames saved for review) it is made at once, so the same
+    // frames come out every run.
+    void SetSynchronous(bool on) { m_Synchronous = on; }
     // Times the backdrop was drawn afresh (once per change or resize).
     long long backdropRedraws() const { return m_BackdropRedraws; }
 
@@ -57,6 +65,7 @@ private:
         int wanted = 0;             // a size asked for but not rasterized yet...
         long long wantedSince = 0;  // ...and the frame it was first asked for
         bool missing = false;       // no file or unreadable (logged once)
+        bool pending = false;       // a size being rasterized on another thread
         std::string svg;            // the file's bytes, read once
         uint64_t content = 0;       // their hash (the disk cache's key)
         bool read = false;
@@ -69,15 +78,29 @@ private:
         int flags;
         bool operator==(const BackdropKey&) const = default;
     };
+    // Texts are looked up by a view of the string, so a warm frame copies none.
+    struct TextKeyView {
+        std::string_view text;
+        int size;
+        bool bold;
+        int outline;
+        int wrap;
+        auto Tie() const { return std::tie(text, size, bold, outline, wrap); }
+    };
     struct TextKey {
         std::string text;
         int size;
         bool bold;
         int outline;
         int wrap;
-        bool operator<(const TextKey& o) const {
-            return std::tie(text, size, bold, outline, wrap) < std::tie(o.text, o.size, o.bold, o.outline, o.wrap);
-        }
+        TextKeyView View() const { return {text, size, bold, outline, wrap}; }
+    };
+    struct TextOrder {
+        using is_transparent = void;
+        static TextKeyView V(const TextKey& k) { return k.View(); }
+        static TextKeyView V(const TextKeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return V(a).Tie() < V(b).Tie(); }
     };
 
     // A rasterization of `sprite` with its longer side `pixels` (rounded), or,
@@ -99,6 +122,8 @@ private:
     static void MakeSurface(RasterJob& job, const PictureCache& cache);
     Picture FinishRaster(RasterJob& job);
     void Prefetch(const std::vector<DrawItem>& items);
+    // Takes in the rasterizations other threads have finished.
+    void CollectFinished(bool wait);
     // The leading run of backdrop items from the cache (redrawn when it
     // changed). Returns how many items it covered.
     size_t DrawBackdrop(const std::vector<DrawItem>& items);
@@ -122,7 +147,7 @@ private:
     SDL_Renderer* m_Renderer;
     FontSettings m_FontPaths;
     std::unordered_map<std::string, Rasters> m_Pictures;
-    std::map<TextKey, Picture> m_Texts;
+    std::map<TextKey, Picture, TextOrder> m_Texts;
     std::map<std::tuple<int, bool, int>, TTF_Font*> m_Fonts;
     std::set<std::string> m_Reported;  // missing pictures and fonts already logged
     SDL_Texture* m_Dot = nullptr;
@@ -137,4 +162,10 @@ private:
     long long m_BackdropRedraws = 0;
     PictureCache m_DiskCache{PictureCache::DefaultFolder()};
     std::vector<RasterJob> m_Jobs;
+    struct PendingRaster {
+        RasterJob job;
+        std::future<void> done;
+    };
+    std::list<PendingRaster> m_Pending;
+    bool m_Synchronous = false;
 };
