@@ -490,9 +490,11 @@ void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, floa
     float start = originAngles[std::clamp(d.fillOrigin, 0, 3)];
     float sweep = 360.f * d.fillAmount * (d.fillClockwise ? -1.f : 1.f);
     // Sample the start, every rectangle corner inside the sweep, and the end.
-    std::vector<float> angles{start};
+    std::vector<float>& angles = m_FillAngles;
+    std::vector<float>& corners = m_FillCorners;
+    angles.assign(1, start);
+    corners.clear();
     float cornerBase = std::atan2(hh, hw) * Mathf::Rad2Deg;
-    std::vector<float> corners;
     for (float c : {cornerBase, 180 - cornerBase, 180 + cornerBase, 360 - cornerBase}) {
         float rel = std::fmod(c - start + 720.f, 360.f);  // counter-clockwise distance from start
         float along = d.fillClockwise ? std::fmod(360.f - rel, 360.f) : rel;
@@ -509,13 +511,15 @@ void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, floa
         return Vector2{dx * t, dy * t};
     };
     SDL_Color col = ToSdl(d.color);
-    std::vector<SDL_Vertex> v;
+    std::vector<SDL_Vertex>& v = m_FillVertices;
+    v.clear();
     v.push_back(SDL_Vertex{{cx, cy}, col, {0.5f, 0.5f}});
     for (float a : angles) {
         Vector2 p = boundary(a);
         v.push_back(SDL_Vertex{{cx + p.x, cy - p.y}, col, {(p.x + hw) / w, (hh - p.y) / h}});
     }
-    std::vector<int> idx;
+    std::vector<int>& idx = m_FillIndices;
+    idx.clear();
     for (int i = 1; i + 1 < int(v.size()); ++i) {
         idx.push_back(0);
         idx.push_back(i);

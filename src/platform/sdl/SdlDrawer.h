@@ -23,6 +23,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Vertex;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -162,6 +163,10 @@ private:
     long long m_BackdropRedraws = 0;
     PictureCache m_DiskCache{PictureCache::DefaultFolder()};
     std::vector<RasterJob> m_Jobs;
+    // Scratch space of radial fills, kept so a warm frame allocates nothing.
+    std::vector<float> m_FillAngles, m_FillCorners;
+    std::vector<SDL_Vertex> m_FillVertices;
+    std::vector<int> m_FillIndices;
     struct PendingRaster {
         RasterJob job;
         std::future<void> done;
