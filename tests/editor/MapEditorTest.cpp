@@ -312,7 +312,9 @@ TEST_F(Editor, NumberFieldsTakeOnlyWholeNumbersInRange) {
         SCOPED_TRACE(c.text);
         editor->m_ListOrderButton[0].m_Quantity = "3";
         EXPECT_EQ(editor->SetQuantityText(0, c.text), c.taken);
-        if (!c.taken) EXPECT_EQ(editor->m_ListOrderButton[0].m_Quantity, "3");
+        if (!c.taken) {
+            EXPECT_EQ(editor->m_ListOrderButton[0].m_Quantity, "3");
+        }
     }
     EXPECT_TRUE(editor->SetPercentText(0, "0"));
     EXPECT_FALSE(editor->SetPercentText(0, "101"));
@@ -496,7 +498,9 @@ TEST_F(Editor, PlayTestStoresTheKeysAndLoadsTheMainScene) {
 TEST_F(Editor, ShortcutsSelectTools) {
     std::set<std::string> keys;
     for (const MEObject& tool : MEObject::Palette())
-        if (!tool.m_Shortcut.empty()) EXPECT_TRUE(keys.insert(tool.m_Shortcut).second) << "twice: " << tool.m_Shortcut;
+        if (!tool.m_Shortcut.empty()) {
+            EXPECT_TRUE(keys.insert(tool.m_Shortcut).second) << "twice: " << tool.m_Shortcut;
+        }
     ASSERT_TRUE(MEObject::ForShortcut("E"));
     EXPECT_TRUE(MEObject::ForShortcut("E")->IsEraser());
     EXPECT_EQ(MEObject::ForShortcut("5")->m_Color, C::RED);
