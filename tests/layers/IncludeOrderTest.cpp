@@ -55,15 +55,12 @@ std::string LayerOrderText() {
 // include has gone must be taken out of the list.
 const std::set<std::string>& PendingUpwardIncludes() {
     static const std::set<std::string> pending = {
-        "board/BlockerActions.cpp|play/UIOrder.h",   "board/Boosters.cpp|play/UIOrder.h",
+        "board/Boosters.cpp|play/UIOrder.h",
         "board/Board.cpp|play/IngamePanel.h",
         "board/Board.cpp|play/UIOrder.h",            "board/Board.cpp|play/UIStarBar.h",
-        "board/BoardEffects.cpp|play/StarCollect.h", "board/Destroy.cpp|play/OrderCollect.h",
-        "board/Destroy.cpp|play/UIOrder.h",          "board/Destroy.cpp|play/UIOrderItem.h",
-        "board/Gravity.cpp|play/UIOrder.h",          "board/Resolve.cpp|play/StarCollect.h",
+        "board/BoardEffects.cpp|play/StarCollect.h", "board/Resolve.cpp|play/StarCollect.h",
         "board/Resolve.cpp|play/UIOrder.h",          "board/Resolve.cpp|play/UIStarBar.h",
-        "board/Specials.cpp|play/OrderCollect.h",    "board/Specials.cpp|play/UIOrder.h",
-        "board/Specials.cpp|play/UIOrderItem.h",     "pieces/BoardObject.cpp|play/OrderCollect.h",
+        "pieces/BoardObject.cpp|play/OrderCollect.h",
         "pieces/BoardObject.cpp|play/UIOrder.h",     "pieces/BoardObject.cpp|play/UIOrderItem.h",
         "pieces/PiecePools.cpp|play/OrderCollect.h",
     };
