@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <regex>
 #include <string>
 
 #include "editor/EditorScene.h"
 #include "editor/gui/EditorGui.h"
 #include "gallery/Gallery.h"
+#include "platform/Animation.h"
 #include "platform/DataDir.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -165,11 +167,22 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
                                : "expected a level number from 1 to 1600, got '" + v + "'";
                 },
                 "N"));
+    app.add_option("--renderer", w.renderer,
+                   "auto (accelerated on a GPU, software where OpenGL runs on the CPU), software or accelerated")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, RendererMode>{{"auto", RendererMode::Auto},
+                                                                              {"software", RendererMode::Software},
+                                                                              {"accelerated", RendererMode::Accelerated}},
+                                            CLI::ignore_case))
+        ->type_name("MODE")
+        ->default_str("auto");
+    app.set_version_flag("--version", std::string("tapfall ") + TAPFALL_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
@@ -229,9 +242,19 @@ int main(int argc, char** argv) {
                      DataDir::StorePath().c_str());
     PlayerPrefs::Set(std::move(store));
 
+    // The pictures, animations, sounds and levels: next to a built game, or
+    // where an installed one keeps them; never the source tree.
     std::string gameData = DataDir::GameData(argv[0]);
     std::error_code ec;
-    if (std::filesystem::is_directory(gameData + "/art", ec)) Sprites::SetArtFolder(gameData + "/art");
+    if (!std::filesystem::is_directory(gameData + "/art", ec)) {
+        std::fprintf(stderr, "tapfall: the game data folder %s has no pictures (art/ is missing; an installed "
+                             "game keeps them in %s/%s); rebuild or reinstall the game, or point "
+                             "TAPFALL_GAME_DATA at its data folder\n",
+                     gameData.c_str(), DataDir::ExecutableFolder(argv[0]).c_str(), DataDir::kInstalledDataFromBin);
+        return 1;
+    }
+    Sprites::SetArtFolder(gameData + "/art");
+    AnimationLibrary::SetFolder(gameData + "/anim");
 
     Random::InitState(options.seed ? *options.seed
                                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));

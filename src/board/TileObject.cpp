@@ -21,6 +21,7 @@ SpriteRenderer* AddPart(GameObject* parent, const std::string& name, const std::
     r->size = Sprites::NaturalSize(picture) * tileSize;
     r->sortingLayerName = layer;
     r->sortingOrder = order;
+    r->staticLayer = true;  // cells, joins and marks stand still; the upper layer is unset below
     return r;
 }
 }  // namespace
@@ -165,6 +166,7 @@ GameObject* TileObject::MakeTemplate(float tileSize) {
                                 kCellLayer, kMarkOrder)->gameObject();
     tile->m_PortalOut->SetActive(false);
     tile->m_Upper = AddPart(root, "Upper", PictureLists::Get().At("m_ListUpperSprite", 0), tileSize, kUpperLayer, 0);
+    tile->m_Upper->staticLayer = false;  // bubbles and baskets squash when hit
     tile->m_Upper->SetEnabled(false);
 
     root->SetActive(true);

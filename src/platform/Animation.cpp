@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -440,7 +441,7 @@ std::shared_ptr<AnimationSet> AnimationSet::LoadFile(const std::string& path, st
 
 namespace {
 struct LibraryState {
-    std::string folder = std::string(TAPFALL_SOURCE_DIR) + "/assets/anim";
+    std::string folder = DataDir::GameData() + "/anim";
     std::map<std::string, std::shared_ptr<const AnimationSet>> sets;
     std::set<std::string> reported;  // names whose failure was logged
     bool resetHooked = false;

@@ -185,7 +185,7 @@ public:
 // loaded once. Engine::Reset forgets them all.
 class AnimationLibrary {
 public:
-    // Default: the source tree's assets/anim.
+    // Default: anim/ in the game data folder.
     static void SetFolder(const std::string& folder);
     static const std::string& Folder();
     // nullptr (with one log line per name) when missing or unreadable.

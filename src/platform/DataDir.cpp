@@ -129,7 +129,14 @@ std::string DataDir::GameData(const char* argv0) {
     if (std::string v = Env("TAPFALL_GAME_DATA"); !v.empty()) return StripTrailingSlash(Absolute(v));
     std::string exe = ExecutableFolder(argv0);
     if (exe.empty()) return {};
-    return (fs::path(exe) / "data").string();
+    // A build keeps its data next to the executable; an installed game keeps
+    // it in <prefix>/share/tapfall beside <prefix>/bin.
+    std::string built = (fs::path(exe) / "data").string();
+    std::error_code ec;
+    if (fs::is_directory(built, ec)) return built;
+    std::string installed = (fs::path(exe) / kInstalledDataFromBin).lexically_normal().string();
+    if (fs::is_directory(installed, ec)) return installed;
+    return built;
 }
 
 std::string DataDir::MapsArchivePath(const char* argv0) { return Join(GameData(argv0), kMapsArchive); }

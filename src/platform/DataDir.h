@@ -7,13 +7,16 @@
 //   documents saved by the editor. Chosen in this order: the --data-dir value,
 //   $TAPFALL_DATA_DIR, $XDG_DATA_HOME/tapfall, ~/.local/share/tapfall.
 // - the read-only game data folder the build fills (the level archive, the
-//   sounds): data/ next to the executable, or $TAPFALL_GAME_DATA.
+//   sounds, the pictures and animations): data/ next to the executable (a
+//   build), else ../share/tapfall from it (an installed game), or
+//   $TAPFALL_GAME_DATA.
 class DataDir {
 public:
     static constexpr const char* kStoreFile = "progress.db";
     static constexpr const char* kLogFile = "tapfall.log";
     static constexpr const char* kLevelsFolder = "levels";
     static constexpr const char* kMapsArchive = "maps.sqlar";
+    static constexpr const char* kInstalledDataFromBin = "../share/tapfall";
 
     // --- writable data folder ---
 
@@ -43,7 +46,9 @@ public:
     // The folder holding the running executable: /proc/self/exe, else `argv0`
     // (made absolute, looked up on $PATH when it has no '/'). Empty if unknown.
     static std::string ExecutableFolder(const char* argv0 = nullptr);
-    // $TAPFALL_GAME_DATA when set, else <executable folder>/data.
+    // $TAPFALL_GAME_DATA when set, else <executable folder>/data when that is
+    // a folder, else <executable folder>/../share/tapfall when that is one,
+    // else <executable folder>/data.
     static std::string GameData(const char* argv0 = nullptr);
     // <game data>/maps.sqlar
     static std::string MapsArchivePath(const char* argv0 = nullptr);

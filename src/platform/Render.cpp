@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Camera.h"
+#include "platform/DataDir.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -40,11 +41,7 @@ int SortingLayers::IndexOf(const std::string& name) {
 
 namespace {
 struct SpriteCache {
-#ifdef TAPFALL_SOURCE_DIR
-    std::string folder = std::string(TAPFALL_SOURCE_DIR) + "/assets/art";
-#else
-    std::string folder = "assets/art";
-#endif
+    std::string folder = DataDir::GameData() + "/art";
     std::map<std::string, Vector2> sizes;
     std::map<std::string, bool> exists;
     // Stem -> file for pictures kept in subfolders ("ui/icon_close.svg" is
@@ -265,6 +262,7 @@ void FillCommon(DrawItem& d, const Renderer& r, const Camera& cam) {
     d.source = &r;
     d.camera = &cam;
     d.layer = r.sortingLayerIndex();
+    d.staticLayer = r.staticLayer;
     d.order = r.sortingOrder;
     d.creation = r.gameObject()->creationIndex();
     d.color = r.color;
@@ -354,6 +352,7 @@ void AddUIItems(const GameObject& g, const Canvas& canvas, float alpha, std::vec
             d.canvas = &canvas;
             d.creation = g.creationIndex();
             d.sprite = img->sprite;
+            d.staticLayer = img->staticLayer;
             d.color = img->color;
             d.color.a *= alpha;
             d.rectX = r.x, d.rectY = r.y, d.rectW = r.width, d.rectH = r.height;

@@ -30,7 +30,7 @@ public:
 class Sprites {
 public:
     static constexpr float kPixelsPerUnit = 100.f;
-    // Where pictures are looked up; by default the source tree's assets/art.
+    // Where pictures are looked up; by default art/ in the game data folder.
     static void SetArtFolder(const std::string& folder);
     static const std::string& ArtFolder();
     static std::string PathOf(const std::string& sprite);
@@ -49,6 +49,10 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     Color color = Color::White();
+    // Part of the still backdrop of a screen (background, board cells): a
+    // drawer may keep such items, when they lead the frame, in one cached
+    // picture and redraw it only when one of them changes.
+    bool staticLayer = false;
 
     int sortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayerName); }
 };
@@ -172,6 +176,7 @@ struct DrawItem {
     float depth = 0;
     uint64_t creation = 0;
     int subIndex = 0;  // particles of one emitter: birth order
+    bool staticLayer = false;  // see Renderer::staticLayer
 
     std::string sprite;
     Color color = Color::White();

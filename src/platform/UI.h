@@ -124,6 +124,7 @@ public:
     };
 
     std::string sprite;      // empty: a plain rectangle of the colour
+    bool staticLayer = false;  // part of a screen's still backdrop (see Renderer::staticLayer)
     float fillAmount = 1;    // 0..1; below 1 only part of the picture shows
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.

@@ -93,6 +93,7 @@ BoardScene* BoardScene::Build(GameObject* canvas) {
                                                  CameraScaler::kBackgroundScale};
     scene->m_Background->transform.localPosition = {0, kBunny - 0.2f, 0};
     scene->m_BackgroundSprite = scene->m_Background->GetComponent<SpriteRenderer>();
+    scene->m_BackgroundSprite->staticLayer = true;
 
     // The interface canvas: 1080 x 1920 reference units, fitted by width. In
     // the main scene the level screen shares the scene's one canvas.

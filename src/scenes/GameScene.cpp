@@ -138,6 +138,7 @@ GameObject* BuildHomeBackground(BackgroundManager* bg, Animator** bgAnimator) {
 
     UIImage* picture = Image(root, "Background", bg->m_ListTextAssetsBG.front(), {0, 0}, kReference);
     picture->raycastTarget = false;
+    picture->staticLayer = true;
     picture->gameObject()->AddComponent<CoverFit>();
     *bgAnimator = picture->gameObject()->AddComponent<Animator>();
     (*bgAnimator)->SetController(BackgroundShow());

@@ -59,9 +59,6 @@ std::string SdlApp::DisplayProblem() {
     if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
         return "neither DISPLAY nor WAYLAND_DISPLAY is set";
 #endif
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return "";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("the video system did not start: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return "";
 }
 
@@ -83,21 +80,61 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
         if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_Renderer) {
-        Log::Info(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    if (!CreateRenderer(error)) return false;
+    int imgFlags = IMG_INIT_PNG;
+    if ((IMG_Init(imgFlags) & imgFlags) != imgFlags)
+        Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, options.fonts);
+    // Frames saved for review come out the same every run.
+    m_Drawer->SetSynchronous(options.fixedStep || !options.screenshot.empty());
+    RefreshScreenSize();
+    m_RenderHook = Engine::AddHook(FramePhase::Render, [this] { m_Drawer->DrawFrame(BuildDrawList()); });
+    return true;
+}
+
+namespace {
+// The GL_RENDERER string of the GL context current on this thread ("" without one).
+std::string CurrentGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+}  // namespace
+
+bool SdlApp::CreateRenderer(std::string* error) {
+    const RendererMode mode = m_Options.renderer;
+    RendererDecision choice = ChooseRenderer(mode, mode == RendererMode::Auto ? DetectRendererHints() : RendererHints{});
+    if (!choice.software) {
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_Renderer) {
+            choice = {true, false, std::string("no accelerated renderer could be made: ") + SDL_GetError()};
+        } else if (choice.probeGl) {
+            choice = ChooseAfterProbe(mode, CurrentGlRenderer());
+            if (choice.software) {
+                SDL_DestroyRenderer(m_Renderer);
+                m_Renderer = nullptr;
+            }
+        }
+    }
+    if (choice.software) {
+        // The window's pixels go straight to the display: left to itself SDL
+        // would copy them through an accelerated renderer, the very software
+        // OpenGL this choice avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m_Renderer) {
         if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
-    int imgFlags = IMG_INIT_PNG;
-    if ((IMG_Init(imgFlags) & imgFlags) != imgFlags)
-        Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
-    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, options.fonts);
-    RefreshScreenSize();
-    m_RenderHook = Engine::AddHook(FramePhase::Render, [this] { m_Drawer->DrawFrame(BuildDrawList()); });
+    m_Software = choice.software;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_Renderer, &info);
+    Log::Info(std::string("window: ") + (m_Software ? "software" : "accelerated") + " renderer '" +
+              (info.name ? info.name : "?") + "' (" + RendererModeName(mode) + ": " + choice.reason + ")");
     return true;
 }
 
@@ -146,6 +183,8 @@ void SdlApp::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: m_Closed = true; break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: m_Drawer->InvalidateBackdrop(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     RefreshScreenSize();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlDrawer.h"
 
 struct SDL_Window;
@@ -24,6 +25,8 @@ struct WindowOptions {
     // Every frame counts 1/60 s whatever the real time took, so frames saved
     // along the way come out the same every run (always so with `screenshot`).
     bool fixedStep = false;
+    // auto: accelerated on a real GPU, SDL's software renderer where OpenGL is a CPU rasterizer.
+    RendererMode renderer = RendererMode::Auto;
 };
 
 class SdlApp {
@@ -33,8 +36,9 @@ public:
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
-    // Empty when a display can be used; otherwise why not. On Linux a missing
-    // DISPLAY and WAYLAND_DISPLAY is reported without asking SDL.
+    // Empty unless there is plainly no display to open (on Linux: neither
+    // DISPLAY nor WAYLAND_DISPLAY set); then why not. Video is started once,
+    // by Open, which reports any other problem.
     static std::string DisplayProblem();
 
     // Starts SDL video and opens the window. On failure returns false with *error set.
@@ -49,8 +53,11 @@ public:
 
     SDL_Window* window() const { return m_Window; }
     SDL_Renderer* renderer() const { return m_Renderer; }
+    // Whether the renderer taken is SDL's software one.
+    bool softwareRenderer() const { return m_Software; }
 
 private:
+    bool CreateRenderer(std::string* error);
     void PumpEvents();
     void RefreshScreenSize();
     bool SaveScreenshot(const std::string& path, std::string* error);
@@ -65,4 +72,5 @@ private:
     int m_RenderHook = 0;
     bool m_Closed = false;
     bool m_VideoStarted = false;
+    bool m_Software = false;
 };

@@ -1,6 +1,12 @@
 #pragma once
 // Sound on SDL_mixer: effects on any free mixer channel (many may overlap),
 // music on a channel of its own looping without a gap.
+//
+// Nothing of it stands between the player and the first frame: the sound
+// device (whose probing can take a tenth of a second) is opened once the
+// first frame is on screen, music asked for before then starts when it opens,
+// and each sound file is read when it first plays (its length comes from the
+// file's header).
 #include <map>
 #include <memory>
 #include <set>
@@ -10,11 +16,12 @@
 
 class SdlAudio : public IAudio {
 public:
-    // Opens the sound device. Returns nullptr (and sets *error) when there is none.
-    static std::unique_ptr<SdlAudio> Open(const std::string& soundsFolder, std::string* error);
-    // Installs SdlAudio as the game's audio, or HeadlessAudio with one log line
-    // when no device opens.
+    // Installs SdlAudio as the game's audio; the device opens at the start of
+    // the second frame. Without a device (one log line) the game plays silently.
     static void Install(const std::string& soundsFolder);
+    // Opens the device now (the second frame does it otherwise). False, with
+    // *error set, when there is none.
+    bool OpenDevice(std::string* error = nullptr);
     ~SdlAudio() override;
 
     AudioClipRef LoadClip(const std::string& name) override;
@@ -29,7 +36,16 @@ public:
 
 private:
     explicit SdlAudio(std::string folder) : m_Folder(std::move(folder)) {}
+    // The clip's samples in the device's format, read on first use.
+    bool EnsureLoaded(const AudioClipRef& clip);
     std::string m_Folder;
+    enum class Device { Pending, Open, Missing } m_Device = Device::Pending;
+    int m_OpenHook = 0;
+    int m_FramesSeen = 0;
+    // Music asked for before the device opened.
+    AudioClipRef m_PendingMusic;
+    bool m_PendingLoop = false;
+    float m_PendingVolume = 1;
     int m_Frequency = 44100;
     int m_Channels = 2;
     int m_BytesPerSample = 2;

@@ -5,7 +5,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -13,8 +19,8 @@
 
 namespace {
 
-constexpr int kMinBucket = 4;
-constexpr int kMaxBucket = 2048;
+constexpr int kMinPixels = 2;
+constexpr int kMaxPixels = 2048;
 constexpr long long kPictureKeepFrames = 600;  // ten seconds unused at 60 fps
 constexpr long long kTextKeepFrames = 120;
 
@@ -53,8 +59,14 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, FontSettings fonts) : m_Renderer(re
 }
 
 SdlDrawer::~SdlDrawer() {
-    for (auto& [k, p] : m_Pictures)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& p : m_Pending) {
+        p.done.wait();
+        if (p.job.surface) SDL_FreeSurface(p.job.surface);
+    }
+    for (auto& [name, r] : m_Pictures)
+        for (auto& [size, p] : r.sizes)
+            if (p.texture) SDL_DestroyTexture(p.texture);
+    if (m_Backdrop) SDL_DestroyTexture(m_Backdrop);
     for (auto& [k, p] : m_Texts)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [k, f] : m_Fonts)
@@ -64,47 +76,243 @@ SdlDrawer::~SdlDrawer() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
-int SdlDrawer::Bucket(float pixels) {
-    // Powers of two split in quarters: never more than 25 % larger than asked,
-    // and a scale tween passes through only a handful of rasterizations.
-    int p = int(std::ceil(std::clamp(pixels, float(kMinBucket), float(kMaxBucket))));
-    int base = kMinBucket;
-    while (base * 2 < p) base *= 2;
-    int step = std::max(1, base / 4);
-    int b = base + ((p - base + step - 1) / step) * step;
-    return std::min(b, kMaxBucket);
+size_t SdlDrawer::cachedTextures() const {
+    size_t n = m_Texts.size();
+    for (const auto& [name, r] : m_Pictures) n += r.sizes.size();
+    return n;
+}
+
+void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
+    Rasters& r = *job.rasters;
+    if (!r.read) {
+        r.read = true;
+        std::ifstream in(job.path, std::ios::binary);
+        r.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        r.content = PictureCache::Hash(r.svg);
+    }
+    if (r.svg.empty()) {
+        job.error = "the file is empty or unreadable";
+        return;
+    }
+    // A second start copies the pixels the first one made.
+    PictureCache::Image stored;
+    if (cache.Load(job.sprite, job.pixels, r.content, stored)) {
+        job.surface = SDL_CreateRGBSurfaceWithFormat(0, stored.width, stored.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (job.surface) {
+            for (int y = 0; y < stored.height; ++y)
+                std::memcpy(static_cast<Uint8*>(job.surface->pixels) + y * job.surface->pitch,
+                            stored.rgba.data() + size_t(y) * size_t(stored.width) * 4, size_t(stored.width) * 4);
+            return;
+        }
+    }
+    int w = job.natural.x >= job.natural.y ? job.pixels : 0;
+    int h = job.natural.x >= job.natural.y ? 0 : job.pixels;
+    SDL_RWops* rw = SDL_RWFromConstMem(r.svg.data(), int(r.svg.size()));
+    SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    job.surface = made ? SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (made) SDL_FreeSurface(made);
+    if (!job.surface) {
+        job.error = IMG_GetError();
+        return;
+    }
+    if (cache.folder().empty()) return;
+    stored.width = job.surface->w;
+    stored.height = job.surface->h;
+    stored.rgba.resize(size_t(stored.width) * size_t(stored.height) * 4);
+    for (int y = 0; y < stored.height; ++y)
+        std::memcpy(stored.rgba.data() + size_t(y) * size_t(stored.width) * 4,
+                    static_cast<const Uint8*>(job.surface->pixels) + y * job.surface->pitch, size_t(stored.width) * 4);
+    job.storeFailed = !cache.Store(job.sprite, job.pixels, r.content, stored);
+}
+
+SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, int pixels) {
+    RasterJob job{sprite, Sprites::PathOf(sprite), Sprites::PixelSize(sprite), pixels, &r, nullptr, {}, false};
+    MakeSurface(job, m_DiskCache);
+    return FinishRaster(job);
+}
+
+void SdlDrawer::CollectFinished(bool wait) {
+    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+        if (!wait && it->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        it->done.wait();
+        RasterJob& job = it->job;
+        Rasters& r = *job.rasters;
+        r.pending = false;
+        Picture pic = FinishRaster(job);
+        bool have = std::any_of(r.sizes.begin(), r.sizes.end(), [&](auto& e) { return e.first == job.pixels; });
+        if ((pic.texture || pic.empty) && !have) {
+            pic.lastUsed = m_Frame;
+            r.sizes.emplace_back(job.pixels, pic);
+            r.wanted = 0;
+        } else if (pic.texture) {
+            SDL_DestroyTexture(pic.texture);
+        }
+        it = m_Pending.erase(it);
+    }
+}
+
+void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
+    // Pictures seen for the first time in this frame (every one, in the first
+    // frame) are rasterized side by side on a few threads; the frame then
+    // draws as usual, with all of them ready.
+    m_Jobs.clear();
+    for (const DrawItem& d : items) {
+        if (d.sprite.empty() || ToByte(d.color.a) == 0) continue;
+        float pixels = 0;
+        if (d.kind == DrawKind::Sprite && d.camera) {
+            Vector3 s3 = d.camera->WorldToScreenPoint(d.position);
+            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+            float w = d.size.x * ppu, h = d.size.y * ppu;
+            Vector2 s{s3.x, float(m_ScreenH) - s3.y};
+            float reach = std::sqrt(w * w + h * h) / 2;
+            if ((w < 0.5f && h < 0.5f) || s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width ||
+                s.y - reach > m_ScreenH)
+                continue;
+            pixels = std::max(w, h);
+        } else if (d.kind == DrawKind::UIImage) {
+            bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) && d.fillAmount >= 1;
+            Vector2 natural = Sprites::PixelSize(d.sprite);
+            float w = d.rectW, h = d.rectH;
+            if (d.preserveAspect && !sliced && natural.x > 0 && natural.y > 0) {
+                float k = std::min(w / natural.x, h / natural.y);
+                w = natural.x * k;
+                h = natural.y * k;
+            }
+            pixels = sliced ? std::max(natural.x, natural.y) * (d.canvas ? d.canvas->scaleFactor() : 1.f) : std::max(w, h);
+        } else {
+            continue;
+        }
+        auto it = m_Pictures.find(d.sprite);
+        if (it != m_Pictures.end() && (it->second.missing || !it->second.sizes.empty())) continue;
+        if (std::any_of(m_Jobs.begin(), m_Jobs.end(), [&](const RasterJob& j) { return j.sprite == d.sprite; })) continue;
+        if (!Sprites::Exists(d.sprite)) continue;  // GetPicture reports it
+        if (it == m_Pictures.end()) it = m_Pictures.emplace(d.sprite, Rasters{}).first;
+        int want = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
+        m_Jobs.push_back(RasterJob{d.sprite, Sprites::PathOf(d.sprite), Sprites::PixelSize(d.sprite), want, &it->second, nullptr, {}, false});
+    }
+    if (m_Jobs.size() < 2) return;  // one picture is made where it is drawn
+    std::atomic<size_t> next{0};
+    auto work = [this, &next] {
+        for (size_t i; (i = next.fetch_add(1)) < m_Jobs.size();) MakeSurface(m_Jobs[i], m_DiskCache);
+    };
+    size_t helpers = std::min<size_t>(m_Jobs.size() - 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (RasterJob& job : m_Jobs) {
+        Picture pic = FinishRaster(job);
+        if (!pic.texture && !pic.empty) {
+            job.rasters->missing = true;
+            continue;
+        }
+        pic.lastUsed = m_Frame;
+        job.rasters->sizes.emplace_back(job.pixels, pic);
+    }
+    m_Jobs.clear();
+}
+
+SdlDrawer::Picture SdlDrawer::FinishRaster(RasterJob& job) {
+    Picture pic;
+    if (job.storeFailed && m_Reported.insert("picture cache").second)
+        Log::Info("draw: cannot keep rasterized pictures in " + m_DiskCache.folder() + "; every start rasterizes them again");
+    SDL_Surface* surface = job.surface;
+    job.surface = nullptr;
+    if (!surface) {
+        if (m_Reported.insert("picture:" + job.sprite).second)
+            Log::Warning("draw: cannot read picture '" + job.sprite + "' from " + job.path + ": " + job.error +
+                         "; drawing a placeholder");
+        return pic;
+    }
+    pic.w = surface->w;
+    pic.h = surface->h;
+    // A picture with nothing visible (the `blank` under a candy) is never drawn.
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel == 4 && f->Amask != 0 && SDL_LockSurface(surface) == 0) {
+        bool visible = false;
+        for (int y = 0; y < surface->h && !visible; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                if (row[x] & f->Amask) {
+                    visible = true;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surface);
+        pic.empty = !visible;
+    }
+    if (pic.empty) {
+        SDL_FreeSurface(surface);
+        return pic;
+    }
+    pic.texture = FromSurface(m_Renderer, surface);
+    return pic;
 }
 
 SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixels) {
-    int bucket = Bucket(pixels);
-    auto key = std::make_pair(sprite, bucket);
-    auto it = m_Pictures.find(key);
-    if (it == m_Pictures.end()) {
-        Picture pic;
-        std::string path = Sprites::PathOf(sprite);
-        if (!Sprites::Exists(sprite)) {
-            if (m_Reported.insert("picture:" + sprite).second)
-                Log::Warning("draw: missing picture '" + sprite + "' (" + path + " not found); drawing a placeholder");
-        } else {
-            Vector2 natural = Sprites::PixelSize(sprite);
-            int w = natural.x >= natural.y ? bucket : 0;
-            int h = natural.x >= natural.y ? 0 : bucket;
-            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-            SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-            if (rw) SDL_RWclose(rw);
-            if (surface) {
-                pic.w = surface->w;
-                pic.h = surface->h;
-            }
-            pic.texture = FromSurface(m_Renderer, surface);
-            if (!pic.texture && m_Reported.insert("picture:" + sprite).second)
-                Log::Warning("draw: cannot read picture '" + sprite + "' from " + path + ": " + IMG_GetError() +
-                             "; drawing a placeholder");
+    const int want = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
+    auto it = m_Pictures.find(sprite);
+    if (it == m_Pictures.end()) it = m_Pictures.emplace(sprite, Rasters{}).first;
+    Rasters& r = it->second;
+    if (r.missing) return nullptr;
+    // The exact size, else the nearest made: the smallest larger one (drawn
+    // a little smaller), else the largest.
+    Picture* nearest = nullptr;
+    int nearestSize = 0;
+    for (auto& [size, pic] : r.sizes) {
+        if (size == want) {
+            pic.lastUsed = m_Frame;
+            return &pic;
         }
-        it = m_Pictures.emplace(key, pic).first;
+        bool better = !nearest || (size > want ? (nearestSize < want || size < nearestSize) : (nearestSize < want && size > nearestSize));
+        if (better) {
+            nearest = &pic;
+            nearestSize = size;
+        }
     }
-    it->second.lastUsed = m_Frame;
-    return it->second.texture ? &it->second : nullptr;
+    // A size asked for in two frames running has settled: rasterize it. One
+    // that changes every frame (a scale tween) borrows the nearest meanwhile.
+    bool settled = !nearest || (r.wanted == want && r.wantedSince < m_Frame);
+    if (!settled) {
+        if (r.wanted != want) {
+            r.wanted = want;
+            r.wantedSince = m_Frame;
+        }
+        nearest->lastUsed = m_Frame;
+        return nearest;
+    }
+    if (!Sprites::Exists(sprite)) {
+        if (m_Reported.insert("picture:" + sprite).second)
+            Log::Warning("draw: missing picture '" + sprite + "' (" + Sprites::PathOf(sprite) +
+                         " not found); drawing a placeholder");
+        r.missing = true;
+        return nullptr;
+    }
+    if (nearest && !m_Synchronous) {
+        if (!r.pending) {
+            r.pending = true;
+            PendingRaster& p = m_Pending.emplace_back();
+            p.job = RasterJob{sprite, Sprites::PathOf(sprite), Sprites::PixelSize(sprite), want, &r, nullptr, {}, false};
+            RasterJob* job = &p.job;
+            const PictureCache* cache = &m_DiskCache;
+            p.done = std::async(std::launch::async, [job, cache] { MakeSurface(*job, *cache); });
+        }
+        nearest->lastUsed = m_Frame;
+        return nearest;
+    }
+    Picture pic = Rasterize(sprite, r, want);
+    if (!pic.texture && !pic.empty) {
+        if (!nearest) r.missing = true;
+        return nearest;
+    }
+    pic.lastUsed = m_Frame;
+    r.wanted = 0;
+    r.sizes.emplace_back(want, pic);
+    return &r.sizes.back().second;
 }
 
 TTF_Font* SdlDrawer::GetFont(int size, bool bold, int outline) {
@@ -124,9 +332,10 @@ TTF_Font* SdlDrawer::GetFont(int size, bool bold, int outline) {
 }
 
 SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool bold, int outline, int wrap, int align) {
-    TextKey key{text, size, bold, outline, wrap * 4 + align};
-    auto it = m_Texts.find(key);
+    TextKeyView view{text, size, bold, outline, wrap * 4 + align};
+    auto it = m_Texts.find(view);
     if (it == m_Texts.end()) {
+        TextKey key{text, size, bold, outline, wrap * 4 + align};
         Picture pic;
         if (TTF_Font* f = GetFont(size, bold, outline)) {
             TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
@@ -187,9 +396,11 @@ void SdlDrawer::DrawSprite(const DrawItem& d, float ppu, Vector2 s) {
     float reach = std::sqrt(w * w + h * h) / 2;
     if (s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width || s.y - reach > m_ScreenH) return;
     SDL_Texture* tex = nullptr;
+    Picture* p = nullptr;
     if (d.sprite.empty()) {
         tex = d.kind == DrawKind::Particle ? SoftDot() : nullptr;
-    } else if (Picture* p = GetPicture(d.sprite, std::max(w, h))) {
+    } else if ((p = GetPicture(d.sprite, std::max(w, h)))) {
+        if (p->empty) return;
         tex = p->texture;
     }
     if (!tex) {
@@ -197,8 +408,15 @@ void SdlDrawer::DrawSprite(const DrawItem& d, float ppu, Vector2 s) {
         return;
     }
     Tint(tex, d.color);
-    SDL_FRect dst{s.x - w / 2, s.y - h / 2, w, h};
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    float turn = std::fmod(d.rotation, 360.f);
+    // Drawn at its own size and upright: a plain copy, pixel for pixel.
+    if (p && flip == 0 && std::fabs(turn) < 0.01f && std::fabs(float(p->w) - w) <= 1.f && std::fabs(float(p->h) - h) <= 1.f) {
+        SDL_Rect dst{int(std::lround(s.x - float(p->w) / 2)), int(std::lround(s.y - float(p->h) / 2)), p->w, p->h};
+        SDL_RenderCopy(m_Renderer, tex, nullptr, &dst);
+        return;
+    }
+    SDL_FRect dst{s.x - w / 2, s.y - h / 2, w, h};
     SDL_RenderCopyExF(m_Renderer, tex, nullptr, &dst, -d.rotation, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -221,6 +439,7 @@ void SdlDrawer::DrawLine(const DrawItem& d) {
             DrawPlaceholder((a + b) / 2, {len, width}, std::atan2(-dir.y, dir.x) * Mathf::Rad2Deg, d.sprite);
             return;
         }
+        if (p->empty) return;
         tex = p->texture;
     }
     DrawTexturedQuad(tex, pts, uv, d.color);
@@ -271,9 +490,11 @@ void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, floa
     float start = originAngles[std::clamp(d.fillOrigin, 0, 3)];
     float sweep = 360.f * d.fillAmount * (d.fillClockwise ? -1.f : 1.f);
     // Sample the start, every rectangle corner inside the sweep, and the end.
-    std::vector<float> angles{start};
+    std::vector<float>& angles = m_FillAngles;
+    std::vector<float>& corners = m_FillCorners;
+    angles.assign(1, start);
+    corners.clear();
     float cornerBase = std::atan2(hh, hw) * Mathf::Rad2Deg;
-    std::vector<float> corners;
     for (float c : {cornerBase, 180 - cornerBase, 180 + cornerBase, 360 - cornerBase}) {
         float rel = std::fmod(c - start + 720.f, 360.f);  // counter-clockwise distance from start
         float along = d.fillClockwise ? std::fmod(360.f - rel, 360.f) : rel;
@@ -290,13 +511,15 @@ void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, floa
         return Vector2{dx * t, dy * t};
     };
     SDL_Color col = ToSdl(d.color);
-    std::vector<SDL_Vertex> v;
+    std::vector<SDL_Vertex>& v = m_FillVertices;
+    v.clear();
     v.push_back(SDL_Vertex{{cx, cy}, col, {0.5f, 0.5f}});
     for (float a : angles) {
         Vector2 p = boundary(a);
         v.push_back(SDL_Vertex{{cx + p.x, cy - p.y}, col, {(p.x + hw) / w, (hh - p.y) / h}});
     }
-    std::vector<int> idx;
+    std::vector<int>& idx = m_FillIndices;
+    idx.clear();
     for (int i = 1; i + 1 < int(v.size()); ++i) {
         idx.push_back(0);
         idx.push_back(i);
@@ -328,6 +551,7 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
             DrawPlaceholder({x + w / 2, y + h / 2}, {w, h}, 0, d.sprite);
             return;
         }
+        if (p->empty) return;
         tex = p->texture;
         tw = p->w;
         th = p->h;
@@ -360,6 +584,12 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
         return;
     }
     if (!sliced || d.sprite.empty()) {
+        if (!d.sprite.empty() && std::fabs(float(tw) - w) <= 1.f && std::fabs(float(th) - h) <= 1.f) {
+            // At its own size: a plain copy, pixel for pixel.
+            SDL_Rect dst{int(std::lround(x + (w - float(tw)) / 2)), int(std::lround(y + (h - float(th)) / 2)), tw, th};
+            SDL_RenderCopy(m_Renderer, tex, nullptr, &dst);
+            return;
+        }
         SDL_FRect dst{x, y, w, h};
         SDL_RenderCopyF(m_Renderer, tex, nullptr, &dst);
         return;
@@ -394,12 +624,16 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
 
 void SdlDrawer::EvictOld() {
     for (auto it = m_Pictures.begin(); it != m_Pictures.end();) {
-        if (m_Frame - it->second.lastUsed > kPictureKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        auto& sizes = it->second.sizes;
+        std::erase_if(sizes, [this](auto& entry) {
+            if (m_Frame - entry.second.lastUsed <= kPictureKeepFrames) return false;
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+        if (sizes.empty() && !it->second.missing && !it->second.pending)
             it = m_Pictures.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
     for (auto it = m_Texts.begin(); it != m_Texts.end();) {
         if (m_Frame - it->second.lastUsed > kTextKeepFrames) {
@@ -411,34 +645,109 @@ void SdlDrawer::EvictOld() {
     }
 }
 
+int SdlDrawer::SpriteId(const std::string& sprite) {
+    auto it = m_SpriteIds.find(sprite);
+    if (it == m_SpriteIds.end()) it = m_SpriteIds.emplace(sprite, int(m_SpriteIds.size())).first;
+    return it->second;
+}
+
+size_t SdlDrawer::DrawBackdrop(const std::vector<DrawItem>& items) {
+    size_t n = 0;
+    while (n < items.size() && items[n].staticLayer &&
+           ((items[n].kind == DrawKind::Sprite && items[n].camera) || items[n].kind == DrawKind::UIImage))
+        ++n;
+    if (n == 0) return 0;
+    Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
+    m_FrameKeys.clear();
+    m_FrameKeys.push_back({-1, 0, 0, 0, float(Screen::width), float(m_ScreenH), 0, 0, 0});
+    m_FrameKeys.back().color = (Uint32(ToByte(bg.r)) << 16) | (Uint32(ToByte(bg.g)) << 8) | ToByte(bg.b);
+    for (size_t i = 0; i < n; ++i) {
+        const DrawItem& d = items[i];
+        BackdropKey k{int(d.kind), SpriteId(d.sprite), 0, 0, 0, 0, d.rotation, 0,
+                      (d.flipX ? 1 : 0) | (d.flipY ? 2 : 0) | (d.preserveAspect ? 4 : 0)};
+        SDL_Color c = ToSdl(d.color);
+        k.color = (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;
+        if (d.kind == DrawKind::Sprite) {
+            Vector3 s = d.camera->WorldToScreenPoint(d.position);
+            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+            k.x = s.x, k.y = s.y, k.w = d.size.x * ppu, k.h = d.size.y * ppu;
+        } else {
+            k.x = d.rectX, k.y = d.rectY, k.w = d.rectW, k.h = d.rectH;
+            k.rotation = d.fillAmount + float(d.fillMethod * 8 + d.fillOrigin * 2 + (d.fillClockwise ? 1 : 0)) * 10.f;
+            k.flags |= int(d.borderLeft + d.borderRight * 3 + d.borderTop * 7 + d.borderBottom * 11) << 3;
+        }
+        m_FrameKeys.push_back(k);
+    }
+    const bool cached = m_Backdrop && m_FrameKeys == m_BackdropKeys;
+    if (!cached) {
+        // A backdrop that changes every frame (a fade, a slide) is drawn
+        // directly; it is cached once it holds still for two frames.
+        bool stable = m_FrameKeys == m_LastKeys;
+        std::swap(m_LastKeys, m_FrameKeys);
+        if (!stable) return 0;
+        int w = Screen::width, h = m_ScreenH;
+        if (!m_Backdrop || w != m_BackdropW || h != m_BackdropH) {
+            if (m_Backdrop) SDL_DestroyTexture(m_Backdrop);
+            m_Backdrop = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            m_BackdropW = w;
+            m_BackdropH = h;
+            m_BackdropKeys.clear();
+        }
+        if (!m_Backdrop || SDL_SetRenderTarget(m_Renderer, m_Backdrop) != 0) {
+            if (m_Reported.insert("backdrop").second)
+                Log::Info(std::string("draw: no cached backdrop on this renderer (") + SDL_GetError() + ")");
+            return 0;
+        }
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderClear(m_Renderer);
+        for (size_t i = 0; i < n; ++i) DrawItemNow(items[i]);
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        m_BackdropKeys = m_LastKeys;
+        ++m_BackdropRedraws;
+    }
+    SDL_SetTextureBlendMode(m_Backdrop, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(m_Renderer, m_Backdrop, nullptr, nullptr);
+    return n;
+}
+
+void SdlDrawer::DrawItemNow(const DrawItem& d) {
+    // Fully transparent: nothing to draw (text may still show its outline).
+    if (d.kind != DrawKind::UIText && d.kind != DrawKind::Text && ToByte(d.color.a) == 0) return;
+    switch (d.kind) {
+        case DrawKind::Sprite:
+        case DrawKind::Particle:
+        case DrawKind::Text: {
+            if (!d.camera) break;
+            Vector3 s = d.camera->WorldToScreenPoint(d.position);
+            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+            Vector2 at{s.x, float(m_ScreenH) - s.y};
+            if (d.kind == DrawKind::Text)
+                DrawWorldText(d, ppu, at);
+            else
+                DrawSprite(d, ppu, at);
+            break;
+        }
+        case DrawKind::Line:
+            if (d.camera) DrawLine(d);
+            break;
+        case DrawKind::UIImage: DrawUIImage(d); break;
+        case DrawKind::UIText: DrawUIText(d); break;
+    }
+}
+
 void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     ++m_Frame;
     m_ScreenH = Screen::height;
-    Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderClear(m_Renderer);
-    for (const DrawItem& d : items) {
-        switch (d.kind) {
-            case DrawKind::Sprite:
-            case DrawKind::Particle:
-            case DrawKind::Text: {
-                if (!d.camera) break;
-                Vector3 s = d.camera->WorldToScreenPoint(d.position);
-                float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
-                Vector2 at{s.x, float(m_ScreenH) - s.y};
-                if (d.kind == DrawKind::Text)
-                    DrawWorldText(d, ppu, at);
-                else
-                    DrawSprite(d, ppu, at);
-                break;
-            }
-            case DrawKind::Line:
-                if (d.camera) DrawLine(d);
-                break;
-            case DrawKind::UIImage: DrawUIImage(d); break;
-            case DrawKind::UIText: DrawUIText(d); break;
-        }
+    CollectFinished(false);
+    Prefetch(items);
+    size_t first = DrawBackdrop(items);
+    if (first == 0) {
+        Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderClear(m_Renderer);
     }
+    for (size_t i = first; i < items.size(); ++i) DrawItemNow(items[i]);
     if (m_Frame % 60 == 0) EvictOld();
 }

@@ -1,17 +1,29 @@
 #pragma once
 // Draws a frame's draw list with an SDL_Renderer: SVG pictures rasterized at
-// their on-screen size (cached per picture and size bucket), text with
-// SDL2_ttf, lines, particles, and UI images with fill and 9-slice.
+// the size they are drawn (so most are copied pixel for pixel, unscaled),
+// text with SDL2_ttf, lines, particles, and UI images with fill and 9-slice.
+// The still backdrop that leads a frame (items marked staticLayer) is kept in
+// one cached picture and redrawn only when one of its items or the window
+// changes; pictures with nothing visible are never drawn.
+#include <future>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Render.h"
+#include "platform/sdl/PictureCache.h"
+
+#include <SDL_stdinc.h>
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Vertex;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -30,15 +42,51 @@ public:
     // Clears with the main camera's colour and draws everything in order.
     void DrawFrame(const std::vector<DrawItem>& items);
     // Rasterizations currently cached (pictures and texts).
-    size_t cachedTextures() const { return m_Pictures.size() + m_Texts.size(); }
-    // The size bucket a picture of `pixels` is rasterized at.
-    static int Bucket(float pixels);
+    size_t cachedTextures() const;
+    // Forget the cached backdrop (the renderer lost its target textures).
+    void InvalidateBackdrop() { m_BackdropKeys.clear(); }
+    // A picture that settles at a new size while an older rasterization
+    // stands in is rasterized on another thread and shows when ready; when
+    // synchronous (frames saved for review) it is made at once, so the same
+    // frames come out every run.
+    void SetSynchronous(bool on) { m_Synchronous = on; }
+    // Times the backdrop was drawn afresh (once per change or resize).
+    long long backdropRedraws() const { return m_BackdropRedraws; }
 
 private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         long long lastUsed = 0;
+        bool empty = false;  // nothing visible: every pixel fully transparent
+    };
+    // Every rasterization of one picture, by the longer side in pixels.
+    struct Rasters {
+        std::vector<std::pair<int, Picture>> sizes;
+        int wanted = 0;             // a size asked for but not rasterized yet...
+        long long wantedSince = 0;  // ...and the frame it was first asked for
+        bool missing = false;       // no file or unreadable (logged once)
+        bool pending = false;       // a size being rasterized on another thread
+        std::string svg;            // the file's bytes, read once
+        uint64_t content = 0;       // their hash (the disk cache's key)
+        bool read = false;
+    };
+    // What makes a backdrop item look the way it does.
+    struct BackdropKey {
+        int kind, sprite;
+        float x, y, w, h, rotation;
+        Uint32 color;
+        int flags;
+        bool operator==(const BackdropKey&) const = default;
+    };
+    // Texts are looked up by a view of the string, so a warm frame copies none.
+    struct TextKeyView {
+        std::string_view text;
+        int size;
+        bool bold;
+        int outline;
+        int wrap;
+        auto Tie() const { return std::tie(text, size, bold, outline, wrap); }
     };
     struct TextKey {
         std::string text;
@@ -46,14 +94,42 @@ private:
         bool bold;
         int outline;
         int wrap;
-        bool operator<(const TextKey& o) const {
-            return std::tie(text, size, bold, outline, wrap) < std::tie(o.text, o.size, o.bold, o.outline, o.wrap);
-        }
+        TextKeyView View() const { return {text, size, bold, outline, wrap}; }
+    };
+    struct TextOrder {
+        using is_transparent = void;
+        static TextKeyView V(const TextKey& k) { return k.View(); }
+        static TextKeyView V(const TextKeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return V(a).Tie() < V(b).Tie(); }
     };
 
-    // A rasterization of `sprite` whose longer side is at least `pixels`
-    // (nullptr when the picture is missing or broken).
+    // A rasterization of `sprite` with its longer side `pixels` (rounded), or,
+    // while that size keeps changing (a scale tween), the nearest one already
+    // made. nullptr when the picture is missing or broken.
     Picture* GetPicture(const std::string& sprite, float pixels);
+    Picture Rasterize(const std::string& sprite, Rasters& rasters, int pixels);
+    // One picture to rasterize: MakeSurface does the part that may run on any
+    // thread (reading, the disk cache, SVG), FinishRaster the rest.
+    struct RasterJob {
+        std::string sprite, path;
+        Vector2 natural;
+        int pixels = 0;
+        Rasters* rasters = nullptr;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+        bool storeFailed = false;
+    };
+    static void MakeSurface(RasterJob& job, const PictureCache& cache);
+    Picture FinishRaster(RasterJob& job);
+    void Prefetch(const std::vector<DrawItem>& items);
+    // Takes in the rasterizations other threads have finished.
+    void CollectFinished(bool wait);
+    // The leading run of backdrop items from the cache (redrawn when it
+    // changed). Returns how many items it covered.
+    size_t DrawBackdrop(const std::vector<DrawItem>& items);
+    void DrawItemNow(const DrawItem& d);
+    int SpriteId(const std::string& sprite);
     Picture* GetText(const std::string& text, int size, bool bold, int outline, int wrapWidth, int align);
     TTF_Font* GetFont(int size, bool bold, int outline);
     SDL_Texture* SoftDot();
@@ -71,12 +147,30 @@ private:
 
     SDL_Renderer* m_Renderer;
     FontSettings m_FontPaths;
-    std::map<std::pair<std::string, int>, Picture> m_Pictures;
-    std::map<TextKey, Picture> m_Texts;
+    std::unordered_map<std::string, Rasters> m_Pictures;
+    std::map<TextKey, Picture, TextOrder> m_Texts;
     std::map<std::tuple<int, bool, int>, TTF_Font*> m_Fonts;
     std::set<std::string> m_Reported;  // missing pictures and fonts already logged
     SDL_Texture* m_Dot = nullptr;
     SDL_Texture* m_White = nullptr;
     long long m_Frame = 0;
     int m_ScreenH = 0;
+    // The cached backdrop and the items it shows.
+    SDL_Texture* m_Backdrop = nullptr;
+    int m_BackdropW = 0, m_BackdropH = 0;
+    std::vector<BackdropKey> m_BackdropKeys, m_FrameKeys, m_LastKeys;
+    std::unordered_map<std::string, int> m_SpriteIds;
+    long long m_BackdropRedraws = 0;
+    PictureCache m_DiskCache{PictureCache::DefaultFolder()};
+    std::vector<RasterJob> m_Jobs;
+    // Scratch space of radial fills, kept so a warm frame allocates nothing.
+    std::vector<float> m_FillAngles, m_FillCorners;
+    std::vector<SDL_Vertex> m_FillVertices;
+    std::vector<int> m_FillIndices;
+    struct PendingRaster {
+        RasterJob job;
+        std::future<void> done;
+    };
+    std::list<PendingRaster> m_Pending;
+    bool m_Synchronous = false;
 };

@@ -1,0 +1,186 @@
+// The drawer on SDL's software renderer, drawing into a plain surface (no
+// display needed): the cached backdrop shows exactly what drawing each item
+// would, follows every change of its items, pictures are drawn at their own
+// size, and rasterized pictures come back from the disk cache.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/sdl/SdlDrawer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kSize = 64;  // the frame, in pixels; the camera shows 4 x 4 units (16 px each)
+
+void WriteSquare(const fs::path& file, const char* fill) {
+    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                        << (fill ? std::string("<rect width=\"100\" height=\"100\" fill=\"") + fill + "\"/>" : "")
+                        << "</svg>";
+}
+
+class SdlDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Folder = fs::temp_directory_path() / ("tapfall-drawer-" + std::to_string(::getpid()));
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder / "art");
+        WriteSquare(m_Folder / "art" / "red.svg", "#ff0000");
+        WriteSquare(m_Folder / "art" / "blue.svg", "#0000ff");
+        WriteSquare(m_Folder / "art" / "green.svg", "#00ff00");
+        WriteSquare(m_Folder / "art" / "empty.svg", nullptr);
+        ::setenv("XDG_CACHE_HOME", (m_Folder / "cache").c_str(), 1);
+        m_SavedArt = Sprites::ArtFolder();
+        Sprites::SetArtFolder((m_Folder / "art").string());
+
+        Screen::SetResolution(kSize, kSize);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform.localPosition = {0, 0, -20};
+        m_Camera = cam->AddComponent<Camera>();
+        m_Camera->orthographicSize = 2;
+        Camera::RefreshMain();
+
+        m_Surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(m_Surface, nullptr);
+        m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
+        ASSERT_NE(m_Renderer, nullptr) << SDL_GetError();
+        m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    }
+    void TearDown() override {
+        m_Drawer.reset();
+        if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+        if (m_Surface) SDL_FreeSurface(m_Surface);
+        Engine::Reset();
+        Sprites::SetArtFolder(m_SavedArt);
+        ::unsetenv("XDG_CACHE_HOME");
+        fs::remove_all(m_Folder);
+    }
+
+    SpriteRenderer* Add(const char* sprite, Vector2 at, Vector2 size, int order, bool still) {
+        GameObject* g = GameObject::Create(sprite);
+        g->transform.localPosition = {at.x, at.y, 0};
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->sprite = sprite;
+        r->size = size;
+        r->sortingOrder = order;
+        r->staticLayer = still;
+        return r;
+    }
+    // Draws a frame and returns its pixels as 0xRRGGBB, row by row from the top.
+    std::vector<uint32_t> Frame() {
+        m_Drawer->DrawFrame(BuildDrawList());
+        std::vector<uint32_t> px(kSize * kSize);
+        EXPECT_EQ(SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kSize * 4), 0);
+        for (auto& p : px) p &= 0xffffff;
+        return px;
+    }
+    static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y * kSize + x)]; }
+
+    fs::path m_Folder;
+    std::string m_SavedArt;
+    Camera* m_Camera = nullptr;
+    SDL_Surface* m_Surface = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    std::unique_ptr<SdlDrawer> m_Drawer;
+};
+}  // namespace
+
+TEST_F(SdlDrawerTest, CachedBackdropMatchesDirectDrawingAndFollowsChanges) {
+    Add("red", {0, 0}, {4, 4}, 0, true);                   // the whole frame
+    SpriteRenderer* cell = Add("blue", {0, 0}, {1, 1}, 1, true);  // pixels 24..39 both ways
+    Add("empty", {0, 0}, {1, 1}, 2, true);
+    Add("green", {1.5f, 1.5f}, {1, 1}, 3, false);          // a candy over it, top right
+
+    auto first = Frame();  // drawn item by item
+    EXPECT_EQ(At(first, 2, 60), 0xff0000u);
+    EXPECT_EQ(At(first, 32, 32), 0x0000ffu);
+    EXPECT_EQ(At(first, 56, 8), 0x00ff00u);
+    // Drawn at its own size: hard edges, nothing blended across them.
+    EXPECT_EQ(At(first, 24, 24), 0x0000ffu);
+    EXPECT_EQ(At(first, 39, 39), 0x0000ffu);
+    EXPECT_EQ(At(first, 23, 32), 0xff0000u);
+    EXPECT_EQ(At(first, 40, 32), 0xff0000u);
+
+    auto second = Frame();  // the backdrop held still: cached now
+    EXPECT_EQ(m_Drawer->backdropRedraws(), 1);
+    EXPECT_EQ(second, first);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), first);
+    EXPECT_EQ(m_Drawer->backdropRedraws(), 1) << "an unchanged backdrop is not drawn again";
+
+    // A cell of the backdrop moves: the very next frame shows it moved, and
+    // the cache is made again once it holds still.
+    cell->transform().localPosition = {-1, -1, 0};
+    auto moved = Frame();
+    EXPECT_EQ(At(moved, 32, 32), 0xff0000u);
+    EXPECT_EQ(At(moved, 16, 48), 0x0000ffu);
+    EXPECT_EQ(Frame(), moved);
+    EXPECT_EQ(m_Drawer->backdropRedraws(), 2);
+
+    cell->color = {0, 1, 0, 1};  // tinted: blue times green is black
+    auto tinted = Frame();
+    EXPECT_EQ(At(tinted, 16, 48), 0x000000u);
+    EXPECT_EQ(Frame(), tinted);
+
+    // The candy over the backdrop moves every frame without touching it.
+    long long redraws = m_Drawer->backdropRedraws();
+    GameObject* candy = nullptr;
+    for (Component* c : Component::All())
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c); s && s->sprite == "green") candy = s->gameObject();
+    ASSERT_NE(candy, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        candy->transform.localPosition = {-1.5f + 0.25f * float(i), 1.5f, 0};
+        auto f = Frame();
+        EXPECT_EQ(At(f, 8 + 4 * i, 8), 0x00ff00u);
+    }
+    EXPECT_EQ(m_Drawer->backdropRedraws(), redraws);
+}
+
+TEST_F(SdlDrawerTest, RasterizedPicturesComeBackFromTheDiskCache) {
+    Add("red", {0, 0}, {4, 4}, 0, true);
+    Add("blue", {0, 0}, {1, 1}, 1, false);
+    auto fresh = Frame();
+    ASSERT_TRUE(fs::exists(m_Folder / "cache" / "tapfall" / "pictures" / "blue@16.px"));
+
+    // A second drawer (a second start) shows the same frame from the cache;
+    // an edited picture is made afresh.
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    EXPECT_EQ(Frame(), fresh);
+
+    WriteSquare(m_Folder / "art" / "blue.svg", "#ffffff");
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    auto edited = Frame();
+    EXPECT_EQ(At(edited, 32, 32), 0xffffffu);
+}
+
+TEST_F(SdlDrawerTest, ASpriteThatSettlesAtANewSizeGetsItsOwnRasterization) {
+    Add("red", {0, 0}, {4, 4}, 0, true);
+    SpriteRenderer* candy = Add("blue", {0, 0}, {1, 1}, 1, false);  // 16 px
+    Frame();
+    const size_t before = m_Drawer->cachedTextures();
+
+    // Grown to 2 x 2 units (32 px): meanwhile the 16 px picture stands in,
+    // scaled; the exact one is made on another thread and shows when ready.
+    candy->size = {2, 2};
+    auto stand_in = Frame();
+    EXPECT_EQ(At(stand_in, 32, 32), 0x0000ffu);
+    std::vector<uint32_t> f;
+    for (int i = 0; i < 400 && m_Drawer->cachedTextures() == before; ++i) {
+        f = Frame();
+        SDL_Delay(5);
+    }
+    ASSERT_GT(m_Drawer->cachedTextures(), before) << "the settled size was never rasterized";
+    f = Frame();
+    EXPECT_EQ(At(f, 16, 16), 0x0000ffu);
+    EXPECT_EQ(At(f, 47, 47), 0x0000ffu);
+    EXPECT_EQ(At(f, 15, 32), 0xff0000u);
+    EXPECT_EQ(At(f, 48, 32), 0xff0000u);
+}

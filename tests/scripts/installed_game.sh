@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Installs the game into a temporary prefix and runs it from there: the game,
+# its data, the menu entry and the icon land in the usual places, the game
+# names its version, finds its pictures, levels and sounds beside its bin
+# folder with no path into the source tree, and under a virtual display with
+# no GPU the automatic renderer choice is SDL's software renderer.
+# Arguments: the build folder and the source folder.
+set -uo pipefail
+
+build=${1:?usage: installed_game.sh BUILD_DIR SOURCE_DIR}
+source_dir=${2:?usage: installed_game.sh BUILD_DIR SOURCE_DIR}
+source_dir=$(cd "$source_dir" && pwd -P)
+
+if [ ! -x "$build/tapfall" ]; then
+  echo "installed_game: skipped: $build/tapfall was not built"
+  exit 0
+fi
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "installed_game: skipped: xvfb-run is not installed"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "installed_game: FAIL: $*"
+  failures=$((failures + 1))
+}
+
+prefix="$work/prefix"
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.out" 2>&1; then
+  echo "installed_game: FAIL: cmake --install failed:"
+  sed 's/^/    /' "$work/install.out"
+  exit 1
+fi
+for f in bin/tapfall share/tapfall/maps.sqlar share/tapfall/art/candy_red.svg share/tapfall/art/bg/bg_meadow.svg \
+         share/tapfall/anim/popup.json share/tapfall/sounds/BGMusic.wav share/applications/tapfall.desktop \
+         share/icons/hicolor/scalable/apps/tapfall.svg; do
+  [ -s "$prefix/$f" ] || fail "the install has no $f"
+done
+[ ! -e "$prefix/share/tapfall/art/source" ] || fail "the drawing scripts were installed with the pictures"
+grep -q '^Exec=tapfall$' "$prefix/share/applications/tapfall.desktop" || fail "the menu entry does not start tapfall"
+grep -q '^Icon=tapfall$' "$prefix/share/applications/tapfall.desktop" || fail "the menu entry has no icon"
+# Nothing points back at the checked-in pictures or animations.
+if grep -a -q -F "$source_dir/assets" "$prefix/bin/tapfall"; then
+  fail "the installed game has a path into the source tree ($source_dir/assets) built in"
+fi
+
+"$prefix/bin/tapfall" --version >"$work/version.out" 2>&1 || fail "--version failed"
+grep -Eq '^tapfall [0-9]+\.[0-9]+\.[0-9]+$' "$work/version.out" || fail "--version printed: $(head -c 200 "$work/version.out")"
+
+# Run from an unrelated folder with no hint where the data is.
+shot="$work/home.png"
+(cd "$work" && env -u TAPFALL_GAME_DATA XDG_CACHE_HOME="$work/cache" timeout 120 \
+  xvfb-run -a -s "-screen 0 540x960x24" "$prefix/bin/tapfall" --data-dir "$work/data" --seed 3 \
+  --screenshot "$shot" --frames 30 >"$work/run.out" 2>"$work/run.err")
+rc=$?
+if [ $rc -ne 0 ]; then
+  fail "the installed game exited with $rc"
+  sed 's/^/    /' "$work/run.err"
+else
+  read -r w h colours _ < <(perl "$source_dir/tests/scripts/lib/pngstats.pl" "$shot") || fail "no readable screenshot"
+  [ "${colours:-0}" -ge 1500 ] || fail "the installed game's home screen has only ${colours:-0} colours"
+  ! grep -q "missing picture\|cannot read picture\|cannot load sound" "$work/run.err" ||
+    fail "the installed game misses some of its data: $(grep -m3 'missing\|cannot' "$work/run.err")"
+  grep -q "window: software renderer .*(auto: " "$work/run.err" ||
+    fail "on a virtual display the automatic choice was not the software renderer: $(grep -m1 'renderer' "$work/run.err")"
+  ls "$work/cache/tapfall/pictures/"*.px >/dev/null 2>&1 || fail "no rasterized pictures were kept in the cache folder"
+fi
+
+# The data folder gone: one clear line naming it, not a screen of placeholders.
+mv "$prefix/share/tapfall" "$prefix/share/tapfall-away"
+env -u TAPFALL_GAME_DATA timeout 60 xvfb-run -a "$prefix/bin/tapfall" --data-dir "$work/data" --frames 2 \
+  >"$work/nodata.out" 2>"$work/nodata.err"
+rc=$?
+[ $rc -ne 0 ] || fail "without its data the game exited with 0"
+grep -q "game data folder .* has no pictures.*share/tapfall" "$work/nodata.err" || fail "without its data the message was: $(head -c 300 "$work/nodata.err")"
+
+if [ $failures -ne 0 ]; then
+  echo "installed_game: $failures check(s) failed"
+  exit 1
+fi
+echo "installed_game: all checks passed"
