@@ -17,6 +17,7 @@
 #include "gallery/Gallery.h"
 #include "platform/Animation.h"
 #include "platform/DataDir.h"
+#include "scenes/GameManager.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -93,7 +94,11 @@ int RunGallery(SdlApp& app, const LaunchOptions& o) {
     }
     // The level editor's page: its panels on the third level.
     if (EditorGui::Install(app.window(), app.renderer()))
-        Gallery::AddPage({"editor", "Level editor", [](GameObject* root) { EditorScene::ShowInGallery(root, 3); }});
+        Gallery::AddPage({"editor", "Level editor", [](GameObject* root) {
+                              // The editor reads its level from the archive the game manager opens.
+                              GameManager::Instance();
+                              EditorScene::ShowInGallery(root, 3);
+                          }});
     Gallery* gallery = Gallery::Build(folder, o.frames > 0 ? o.frames : Gallery::kDefaultShotFrames);
     app.SetFrameCapture([gallery] { return gallery->FrameDone(); });
     int code = app.Run();
