@@ -611,14 +611,21 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
     }
     const float sx[4] = {0, sL, float(tw) - sR, float(tw)};
     const float sy[4] = {0, sT, float(th) - sB, float(th)};
-    const float dx[4] = {x, x + dL, x + w - dR, x + w};
-    const float dy[4] = {y, y + dT, y + h - dB, y + h};
+    // The piece edges are snapped to whole pixels, shared by the pieces on
+    // both sides: each piece rounded on its own leaves a one-pixel seam
+    // between them with the software renderer.
+    const int dx[4] = {int(std::lround(x)), int(std::lround(x + dL)), int(std::lround(x + w - dR)),
+                       int(std::lround(x + w))};
+    const int dy[4] = {int(std::lround(y)), int(std::lround(y + dT)), int(std::lround(y + h - dB)),
+                       int(std::lround(y + h))};
+    const int ix[4] = {0, int(std::lround(sx[1])), int(std::lround(sx[2])), tw};
+    const int iy[4] = {0, int(std::lround(sy[1])), int(std::lround(sy[2])), th};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            SDL_Rect src{int(sx[c]), int(sy[r]), int(std::lround(sx[c + 1] - sx[c])), int(std::lround(sy[r + 1] - sy[r]))};
-            SDL_FRect dst{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
+            SDL_Rect src{ix[c], iy[r], ix[c + 1] - ix[c], iy[r + 1] - iy[r]};
+            SDL_Rect dst{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+            SDL_RenderCopy(m_Renderer, tex, &src, &dst);
         }
 }
 
