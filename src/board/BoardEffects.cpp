@@ -18,17 +18,22 @@
 
 void DestroyEffect::OnEnable() { m_Age = 0; }
 
-bool DestroyEffect::IsPlaying() const {
-    std::vector<ParticleEmitter*> emitters;
-    gameObject()->GetComponentsInChildren<ParticleEmitter>(emitters);
-    for (auto* e : emitters)
-        if (e->IsAlive()) return true;
-    std::vector<EffectFlash*> flashes;
-    gameObject()->GetComponentsInChildren<EffectFlash>(flashes);
-    for (auto* f : flashes)
-        if (f->IsPlaying()) return true;
+namespace {
+// Whether the object or one of its shown descendants still has a live
+// particle emitter or a running flash. Walks the tree in place: this is asked
+// every frame of every effect, so it collects nothing.
+bool AnyStillGoing(const GameObject* g) {
+    for (auto& c : g->components()) {
+        if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get()); e && e->IsAlive()) return true;
+        if (auto* f = dynamic_cast<const EffectFlash*>(c.get()); f && f->IsPlaying()) return true;
+    }
+    for (auto& ch : g->children())
+        if (ch->activeSelf() && AnyStillGoing(ch.get())) return true;
     return false;
 }
+}  // namespace
+
+bool DestroyEffect::IsPlaying() const { return AnyStillGoing(gameObject()); }
 
 void DestroyEffect::Update() {
     m_Age += Time::deltaTime;
@@ -559,7 +564,8 @@ GameObject* MakeEffect(const std::string& name) {
 void PrepareEffectPools() {
     for (const EffectPoolSize& e : EffectPoolSizes()) {
         std::string name = e.name;
-        Pools::Prepare(name, [name] { return MakeEffect(name); }, e.count);
+        Pools::Prepare(
+            name, [name] { return MakeEffect(name); }, e.count);
     }
 }
 
