@@ -43,6 +43,19 @@ bool AnimationRig::Read(const std::string& setName, AnimationRig* out, std::stri
     bool ok = false;
     std::string text = ReadText(path, &ok);
     if (!ok) return fail("cannot be opened");
+    // The same document reads the same way: a rig read before, from the very
+    // same text, is handed out again without parsing it a second time (a
+    // level screen builds the boosters' rig once for each of its pictures).
+    struct Known {
+        std::string text;
+        AnimationRig rig;
+    };
+    thread_local std::map<std::string, Known> known;
+    if (auto it = known.find(path); it != known.end() && it->second.text == text && it->second.rig.setName == setName) {
+        *out = it->second.rig;
+        return true;
+    }
+    const auto remember = [&](const AnimationRig& rig) { known[path] = Known{std::move(text), rig}; };
     ojson doc;
     try {
         doc = ojson::parse(text);
@@ -106,6 +119,7 @@ bool AnimationRig::Read(const std::string& setName, AnimationRig* out, std::stri
         }
         rig.slots.push_back(std::move(slot));
     }
+    remember(rig);
     *out = std::move(rig);
     return true;
 }
