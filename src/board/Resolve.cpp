@@ -287,7 +287,7 @@ void Board::LaunchStar() {
     UIOrder* order = UIOrder::Instance();
     Vector3 from = order->m_TextMoves ? WorldPositionOf(order->m_TextMoves->gameObject()) : transform().position();
     GameObject* target = nullptr;
-    if (UIStarBar* bar = GameObject::FindObjectOfType<UIStarBar>())
+    if (UIStarBar* bar = UIStarBar::FindInScene())
         if (bar->m_StarBar.size() > 2) target = bar->m_StarBar[2];
     GameObject* star = Pools::Spawn("StarCollect", Vector3{from.x, from.y, 0}, gameObject());
     StarCollect* flight = star ? star->GetComponent<StarCollect>() : nullptr;

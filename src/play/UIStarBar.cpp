@@ -7,6 +7,31 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 
+namespace {
+// Every star bar that exists, in or out of the scene.
+std::vector<UIStarBar*>& Existing() {
+    static std::vector<UIStarBar*> all;
+    return all;
+}
+}  // namespace
+
+UIStarBar::UIStarBar() { Existing().push_back(this); }
+
+UIStarBar::~UIStarBar() { std::erase(Existing(), this); }
+
+UIStarBar* UIStarBar::FindInScene() {
+    const std::vector<UIStarBar*>& all = Existing();
+    if (all.size() > 1) return GameObject::FindObjectOfType<UIStarBar>();
+    if (all.empty() || !all[0]->gameObject()) return nullptr;
+    // The only one is found if its topmost object is one of the scene's roots
+    // (an object on its way out has been taken off the scene already).
+    const GameObject* top = all[0]->gameObject();
+    while (top->parent()) top = top->parent();
+    for (const auto& root : GameObject::Roots())
+        if (root.get() == top) return all[0];
+    return nullptr;
+}
+
 void UIStarBar::Setup(int star1, int star2, int star3) {
     effectShowed = false;
     state = 0;

@@ -20,6 +20,14 @@ public:
     float m_UpSpeed = 0.75f;                  // smoothing rate of the fill
     bool effectShowed = false;                // the third mark has been lit
 
+    UIStarBar();
+    ~UIStarBar() override;
+
+    // The star bar a search of the whole scene would find first. With one star
+    // bar in the game (the usual case) it is that one, if it is in the scene,
+    // and no search is made.
+    static UIStarBar* FindInScene();
+
     // A new level's thresholds: state 0, empty bar, every mark dark again.
     void Setup(int star1, int star2, int star3);
     int GetStar() const { return state; }
