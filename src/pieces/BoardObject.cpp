@@ -425,6 +425,34 @@ void BoardObject::OnDisable() {
 void BoardObject::LateUpdate() {
     // Pieces lower and further left are drawn in front, so that a piece's
     // overhanging art lies over its neighbours' the same way everywhere.
-    const Vector3 p = transform().position();
-    transform().SetDepth(-(p.x + p.y + 5));
+    // One walk up the parents does the work of position() and SetDepth(), with
+    // the very same sums in the same order.
+    Transform& t = transform();
+    constexpr int kKept = 8;
+    const Transform* above[kKept];
+    int n = 0;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        if (n == kKept) {
+            const Vector3 p = t.position();
+            t.SetDepth(-(p.x + p.y + 5));
+            return;
+        }
+        above[n++] = a;
+    }
+    Vector3 p = t.localPosition;
+    for (int i = 0; i < n; ++i) {
+        const Transform& a = *above[i];
+        const float sx = p.x * a.localScale.x, sy = p.y * a.localScale.y;
+        if (a.localRotation == 0) {
+            const float r = a.localRotation;
+            p = {a.localPosition.x + sx - sy * r, a.localPosition.y + sx * r + sy, a.localPosition.z + p.z};
+        } else {
+            const float rad = a.localRotation * Mathf::Deg2Rad;
+            const float c = std::cos(rad), r = std::sin(rad);
+            p = {a.localPosition.x + sx * c - sy * r, a.localPosition.y + sx * r + sy * c, a.localPosition.z + p.z};
+        }
+    }
+    float z = -(p.x + p.y + 5);
+    for (int i = n - 1; i >= 0; --i) z = z - above[i]->localPosition.z;
+    t.localPosition.z = z;
 }
