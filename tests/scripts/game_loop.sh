@@ -145,6 +145,15 @@ run early offer2 "level 15" "press ButtonStart" "wait 25" "press Board.OnBoost"
 check early '"Board.OnBoost" not in L[2]["buttons"] and "error" in L[3] and "ButtonPause" in L[3]["buttons"]' \
   "the boost offer should not open before its half minute" 'L[2:]'
 
+# The pre-boost button arms the pre-boost held, and a second press puts it away.
+run preboost preboost "level 15" "press PopupLevelInfo.OnAds" "press ButtonStart" "press Board.OnPreboost" \
+  "press Board.OnPreboost"
+[ "$(status preboost)" = 0 ] || fail "preboost: exit $(status preboost): $(cat "$work/preboost.err")"
+check preboost 'L[2]["boosters"]["preboost"][0] != "NONE" and "Board.OnPreboost" in L[2]["buttons"] and L[2]["armed"] is None' \
+  "a pre-boost taken before the start should make its button pressable" 'L[2]'
+check preboost 'L[3]["armed"] == L[2]["boosters"]["preboost"][0] and L[4]["armed"] is None' \
+  "pressing the pre-boost button should arm the pre-boost, and again cancel it" '[l["armed"] for l in L]'
+
 # --- no advertisements: no continue ------------------------------------------------
 options=(--ads none)
 run noads noads "level 2" "press ButtonStart" "autoplay 5" "press PopupResult.OnContinue"
