@@ -12,6 +12,7 @@
 #include "play/CollectBoost.h"
 #include "play/PopupBooster.h"
 #include "scenes/BoardScene.h"
+#include "ui/UIButton.h"
 #include "platform/AnimationRig.h"
 
 namespace {
@@ -84,8 +85,10 @@ std::vector<GameObject*> TypePictures(GameObject* parent, float size, int order)
     return out;
 }
 
-ButtonBooster* MakeButton(GameObject* row, const std::string& name, bool isBoost, float x) {
+ButtonBooster* MakeButton(GameObject* row, const std::string& name, const char* operation, bool isBoost, float x) {
     GameObject* g = GameObject::Create(name, row);
+    // Scripts and the game driver press it by this name.
+    g->AddComponent<ButtonOperation>()->m_Name = operation;
     g->transform.localPosition = {x, 0, 0};
     g->SetActive(false);  // the button's own parts first; it wakes with the row
     auto* button = g->AddComponent<ButtonBooster>();
@@ -154,8 +157,8 @@ void BuildBoosterRow(BoardScene* scene) {
     Board* board = scene->m_Board;
     GameObject* row = GameObject::Create("BoosterRow", board->gameObject());
     row->AddComponent<BoosterRow>()->m_Camera = scene->m_Camera;
-    ButtonBooster* preboost = MakeButton(row, "ButtonPreboost", false, -3.45f);
-    ButtonBooster* boost = MakeButton(row, "ButtonBoost", true, 3.45f);
+    ButtonBooster* preboost = MakeButton(row, "ButtonPreboost", "Board.OnPreboost", false, -3.45f);
+    ButtonBooster* boost = MakeButton(row, "ButtonBoost", "Board.OnBoost", true, 3.45f);
     board->m_ButtonPreboost = preboost->gameObject();
     board->m_ButtonBoost = boost->gameObject();
     board->m_PreboostTarget = preboost->gameObject();

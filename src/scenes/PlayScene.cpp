@@ -335,14 +335,12 @@ void PlayScene::AddLife() {
 
 void PlayScene::AddLifeWithAds(bool isTopBar) {
     if (GM()->GetCurrentLife() >= GlobalConfig::MAX_LIFE) return;
-    if (!Device::IsNetworkReachable()) {
-        ShowNoInternet();
-        return;
-    }
-    UIManager::Instance()->ForceShowInterstitial();
-    Analytics::LogEvent("add_life", {{"placement", isTopBar ? "top_bar" : "button_play"}});
-    GM()->AddLife();
-    ShowPopup(PopupName::PopupHeart);
+    // The break card first; the life comes whether or not one showed, and
+    // without a network there is only the notice.
+    UIManager::Instance()->ShowAdsForReward("add_life", {{"placement", isTopBar ? "top_bar" : "button_play"}}, [this] {
+        GM()->AddLife();
+        ShowPopup(PopupName::PopupHeart);
+    });
 }
 
 // ------------------------------------------------------------------ the outcome

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Plays the loop around a level through the headless game driver
 # (tapfall-sim --game), on the small levels of tests/fixtures/game (level 1
-# easy with low star scores, level 2 lost in two moves):
+# easy with low star scores, level 2 lost in two moves, level 15 its copy for
+# the boost offer):
 # a fresh install wins level 1 with three stars, which are kept with the new
 # level after a restart and the life given back; a loss offers the continue,
 # which pays eight moves once; leaving through pause costs the life; with no
 # life left the start button offers a free one; the back key follows the
 # popups' rules; the same actions print the same lines; a wrong action is a
-# usage error and a button that cannot be pressed stops the run.
+# usage error and a button that cannot be pressed stops the run. From level
+# 15 the empty boost button offers a boost after half a minute, not before;
+# with --ads none a loss offers no continue; offline the free life is only
+# the no-internet notice.
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
@@ -33,13 +37,16 @@ fail() {
   failures=$((failures + 1))
 }
 
-# run NAME DATA-FOLDER ACTION... : the driver's lines in NAME.out
+# run NAME DATA-FOLDER ACTION... : the driver's lines in NAME.out, with the
+# options in `options` (empty unless set for one run)
+options=()
 run() {
   local name=$1 data=$2
   shift 2
   local args=()
   for a in "$@"; do args+=(--do "$a"); done
-  "$sim" --game --data-dir "$work/$data" --maps "$maps" --seed 3 "${args[@]}" >"$work/$name.out" 2>"$work/$name.err"
+  "$sim" --game --data-dir "$work/$data" --maps "$maps" --seed 3 ${options[@]+"${options[@]}"} "${args[@]}" \
+    >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"
 }
 status() { cat "$work/$1.status"; }
@@ -123,6 +130,50 @@ check lives 'L[-3]["popups"] == ["PopupMainMenu", "PopupLevelInfo"] and "GainHea
   "collecting the heart should close its popup" 'L[-3]'
 check lives 'L[-2]["lives"] == 2' "a quarter of an hour on the wall clock should bring a life" 'L[-2]'
 check lives 'L[-1]["scene"] == "board" and L[-1]["lives"] == 1' "the level should start with a life" 'L[-1]'
+
+# --- the boost button's offer, from level 15 on --------------------------------------
+run boost offer "level 15" "press ButtonStart" "wait 31" "press Board.OnBoost"
+[ "$(status boost)" = 0 ] || fail "boost: exit $(status boost): $(cat "$work/boost.err")"
+check boost 'L[1]["scene"] == "board" and "Board.OnBoost" not in L[1]["buttons"] and L[1]["boosters"]["boost"][0] == "NONE"' \
+  "an empty boost button should offer nothing as the level starts" 'L[1]'
+check boost '"Board.OnBoost" in L[2]["buttons"] and L[2]["events"] == []' \
+  "half a minute on the board should open the boost offer" 'L[2]'
+check boost '"get_boost" in [e["name"] for e in L[3]["events"]] and L[3]["boosters"]["boost"][0] != "NONE" and L[3]["boosters"]["boost"][1] > 0' \
+  "taking the offer should be reported and give a boost" 'L[3]'
+run early offer2 "level 15" "press ButtonStart" "wait 25" "press Board.OnBoost"
+[ "$(status early)" = 3 ] || fail "early: pressing the boost button before its offer should exit 3, got $(status early)"
+check early '"Board.OnBoost" not in L[2]["buttons"] and "error" in L[3] and "ButtonPause" in L[3]["buttons"]' \
+  "the boost offer should not open before its half minute" 'L[2:]'
+
+# The pre-boost button arms the pre-boost held, and a second press puts it away.
+run preboost preboost "level 15" "press PopupLevelInfo.OnAds" "press ButtonStart" "press Board.OnPreboost" \
+  "press Board.OnPreboost"
+[ "$(status preboost)" = 0 ] || fail "preboost: exit $(status preboost): $(cat "$work/preboost.err")"
+check preboost 'L[2]["boosters"]["preboost"][0] != "NONE" and "Board.OnPreboost" in L[2]["buttons"] and L[2]["armed"] is None' \
+  "a pre-boost taken before the start should make its button pressable" 'L[2]'
+check preboost 'L[3]["armed"] == L[2]["boosters"]["preboost"][0] and L[4]["armed"] is None' \
+  "pressing the pre-boost button should arm the pre-boost, and again cancel it" '[l["armed"] for l in L]'
+
+# --- no advertisements: no continue ------------------------------------------------
+options=(--ads none)
+run noads noads "level 2" "press ButtonStart" "autoplay 5" "press PopupResult.OnContinue"
+options=()
+[ "$(status noads)" = 3 ] || fail "noads: pressing the continue should exit 3, got $(status noads)"
+check noads 'L[2]["board"]["outcome"] == "lost" and "PopupResult.OnContinue" not in L[2]["buttons"] and "PopupResult.OnRetry" in L[2]["buttons"]' \
+  "with no advertisement the loss should offer no continue" 'L[2]'
+check noads '"error" in L[3] and L[3]["buttons"] == L[2]["buttons"]' \
+  "the disabled continue should not be pressed" 'L[3]'
+
+# --- offline: no free life ---------------------------------------------------------
+options=(--offline)
+run offline offline "level 2" "${quit[@]}" "${quit[@]}" "${quit[@]}" "${quit[@]}" "${quit[@]}" \
+  "press PopupLevelInfo.OnClose" "press ButtonAddLife"
+options=()
+[ "$(status offline)" = 0 ] || fail "offline: exit $(status offline): $(cat "$work/offline.err")"
+check offline 'L[-2]["lives"] == 0 and L[-2]["notices"] == [] and "ButtonAddLife" in L[-2]["buttons"]' \
+  "with every life used the home screen should offer the free life" 'L[-2]'
+check offline 'L[-1]["lives"] == 0 and L[-1]["notices"] == ["no_internet"] and "PopupHeart" not in L[-1]["popups"] and L[-1]["events"] == []' \
+  "offline the free life should show the no-internet notice and pay nothing" 'L[-1]'
 
 # --- the same actions print the same lines ---------------------------------------
 run again1 same "press PlayScene.OpenMapScene" "press ButtonStart" "autoplay 6"

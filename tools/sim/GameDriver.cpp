@@ -21,6 +21,7 @@
 #include "platform/Random.h"
 #include "platform/SqliteStore.h"
 #include "platform/UI.h"
+#include "play/ButtonBooster.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 #include "progress/PlayerInfo.h"
@@ -168,13 +169,19 @@ void GameDriver::Build() {
         Log::Error("The progress file " + DataDir::StorePath() + " cannot be used; progress is kept in memory only");
     PlayerPrefs::Set(std::move(store));
     GameManager::mapsArchivePath = m_Options.mapsDir;
-    m_Scene = std::make_unique<GameScene>(BuildGameScene(LaunchOptions{}));
+    // The network is there unless the run says otherwise, whatever the machine has.
+    Device::SetNetworkReachable(!m_Options.offline);
+    LaunchOptions launch;
+    launch.adsNone = m_Options.adsNone;
+    launch.offline = m_Options.offline;
+    m_Scene = std::make_unique<GameScene>(BuildGameScene(launch));
     m_Player = std::make_unique<Scenario>();
     RunUntilIdle();
     // What start-up said is not part of the first action.
     m_Log->Clear();
     m_Sounds->played.clear();
     m_Events->events.clear();
+    m_NoInternetSeen = false;
 }
 
 void GameDriver::TearDown() {
@@ -184,6 +191,8 @@ void GameDriver::TearDown() {
     m_Scene.reset();
     PlayerPrefs::Set(nullptr);  // the store is closed as the game closes it
     GameManager::mapsArchivePath.clear();
+    Device::ResetNetworkReachable();
+    LocalAds::SetNoFill(false);
     m_Events.reset();
     m_Sounds.reset();
     m_Log.reset();
@@ -192,6 +201,8 @@ void GameDriver::TearDown() {
 void GameDriver::Frame() {
     m_Now += std::chrono::duration_cast<Device::Clock::duration>(std::chrono::duration<double>(kStep));
     Engine::Frame(kStep);
+    if (GameObject* notice = m_Scene->playScene->m_NoInternet; notice && notice->activeInHierarchy())
+        m_NoInternetSeen = true;
 }
 
 void GameDriver::RunSeconds(double seconds) {
@@ -247,20 +258,40 @@ bool GameDriver::Idle() {
     return true;
 }
 
-std::vector<std::string> GameDriver::PressableButtons() {
-    std::vector<std::string> names;
+std::vector<GameDriver::Pressable> GameDriver::Pressables() {
+    std::vector<Pressable> out;
     UIPopup* top = TopPopup();
-    if (!top) return names;
+    if (!top) return out;
+    std::map<std::string, int> seen;
+    auto add = [&](std::string name, std::function<void()> press) {
+        if (name.empty()) return;
+        const int n = ++seen[name];
+        out.push_back({n == 1 ? name : name + "#" + std::to_string(n), std::move(press)});
+    };
     std::vector<Button*> buttons;
     CollectButtons(top->gameObject(), buttons);
-    std::map<std::string, int> seen;
-    for (Button* b : buttons) {
-        if (!b->IsInteractable()) continue;
-        std::string name = NameOf(b);
-        if (name.empty()) continue;
-        const int n = ++seen[name];
-        names.push_back(n == 1 ? name : name + "#" + std::to_string(n));
+    for (Button* b : buttons)
+        if (b->IsInteractable()) add(NameOf(b), [b] { b->Click(); });
+    // The booster buttons stand under the board, outside the interface: one
+    // counts while the board takes input and the button has something to do
+    // (a booster to arm or cancel, or the boost offer open).
+    Board* board = PlayingBoard();
+    if (board && board->IsNormalInputOpen()) {
+        for (GameObject* g : {board->m_ButtonPreboost, board->m_ButtonBoost}) {
+            if (!g || !g->activeInHierarchy()) continue;
+            auto* button = g->GetComponent<ButtonBooster>();
+            auto* op = g->GetComponent<ButtonOperation>();
+            if (!button || !op) continue;
+            if (button->Shown() == BOOSTER_TYPE::NONE && !button->IsOfferOpen() && !board->m_IsBoostSelecting) continue;
+            add(op->m_Name, [button] { button->Press(); });
+        }
     }
+    return out;
+}
+
+std::vector<std::string> GameDriver::PressableButtons() {
+    std::vector<std::string> names;
+    for (const Pressable& p : Pressables()) names.push_back(p.name);
     return names;
 }
 
@@ -282,20 +313,11 @@ GameDriver::Result GameDriver::Do(const Action& a) {
             m_Now += std::chrono::duration_cast<Device::Clock::duration>(std::chrono::duration<double>(a.seconds));
             break;
         case Kind::Press: {
-            UIPopup* top = TopPopup();
-            std::vector<Button*> buttons;
-            if (top) CollectButtons(top->gameObject(), buttons);
-            std::map<std::string, int> seen;
-            Button* chosen = nullptr;
-            for (Button* b : buttons) {
-                if (!b->IsInteractable()) continue;
-                std::string name = NameOf(b);
-                if (name.empty()) continue;
-                const int n = ++seen[name];
-                if ((n == 1 ? name : name + "#" + std::to_string(n)) == a.name) chosen = b;
-            }
+            std::function<void()> chosen;
+            for (Pressable& p : Pressables())
+                if (p.name == a.name) chosen = p.press;
             if (!chosen) return Failure("no button " + a.name + " can be pressed now");
-            chosen->Click();
+            chosen();
             break;
         }
         case Kind::Tap: {
@@ -381,6 +403,9 @@ json GameDriver::State(const std::string& action) {
     } else {
         out["board"] = nullptr;
     }
+    // The notices that showed during the action (the flow waits them out).
+    out["notices"] = m_NoInternetSeen ? json::array({"no_internet"}) : json::array();
+    m_NoInternetSeen = false;
     out["sounds"] = m_Sounds->Names();
     m_Sounds->played.clear();
     json events = json::array();

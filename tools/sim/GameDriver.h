@@ -9,6 +9,7 @@
 //   if (!driver.Start({"/tmp/save", 1, ""}, &error)) ...
 //   GameDriver::Result r = driver.Do(GameDriver::Parse("press ButtonStart").value());
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
         std::string dataDir;   // the writable data folder (progress store)
         uint64_t seed = 1;
         std::string mapsDir;   // a folder of N.json level documents; empty: the built level archive
+        bool adsNone = false;  // no advertisement ever loads (--ads none)
+        bool offline = false;  // the device has no network (--offline); else it always has one
     };
 
     enum class Kind { Wait, Clock, Press, Tap, Autoplay, Back, Level, Restart };
@@ -67,13 +70,19 @@ public:
     bool Start(const Options& options, std::string* error);
     Result Do(const Action& action);
 
-    // The names `press` accepts now, in screen order.
+    // The names `press` accepts now, in screen order: the buttons of the top
+    // popup, then the booster buttons under the board while they would act.
     std::vector<std::string> PressableButtons();
     // No timed step of the game is under way: the board is still, no popup
     // is opening or closing, the level flow waits for the player.
     bool Idle();
 
 private:
+    struct Pressable {
+        std::string name;
+        std::function<void()> press;
+    };
+    std::vector<Pressable> Pressables();
     void Build();
     void TearDown();
     void Frame();
@@ -93,5 +102,6 @@ private:
     // Frames still run after an advertisement closed, for its notices.
     static constexpr int kAdTailFrames = 30;
     int m_AdTailFrames = 0;
+    bool m_NoInternetSeen = false;  // the no-internet notice showed in this action
     std::unique_ptr<Scenario> m_Player;  // the bot and the tap path
 };

@@ -24,7 +24,8 @@
 //
 // The whole game, headless (see GameDriver.h):
 //
-//   tapfall-sim --game --data-dir DIR [--seed S] [--maps DIR] --do ACTION [--do ACTION ...]
+//   tapfall-sim --game --data-dir DIR [--seed S] [--maps DIR] [--ads all|none] [--offline]
+//               --do ACTION [--do ACTION ...]
 //
 // plays the actions in order (wait SECONDS, clock SECONDS, press NAME,
 // tap X,Y, autoplay N, back, level N, restart) and prints one JSON line
@@ -169,6 +170,11 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_option("--maps", gameOptions.mapsDir, "With --game: read levels from N.json files in this folder")
         ->type_name("DIR");
+    std::string ads = "all";
+    app.add_option("--ads", ads, "With --game: advertising stand-ins, 'all' (default) or 'none' (nothing ever loads)")
+        ->check(CLI::IsMember({"all", "none"}))
+        ->type_name("all|none");
+    app.add_flag("--offline", gameOptions.offline, "With --game: act as if the device had no network connection");
     app.add_option("--do", actions, "With --game: an action, played in order (repeatable)")
         ->type_name("ACTION")
         ->allow_extra_args(false);
@@ -206,6 +212,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*reduction) options.movesReduction = movesReduction;
+    gameOptions.adsNone = ads == "none";
     if (game) return RunGame(gameOptions, options.seed, actions);
     if (!*levelFile) {
         std::cerr << "tapfall-sim: --level-file is required (or --game for the whole game)\n\n" << app.help();
