@@ -17,6 +17,7 @@
 #include "gallery/Gallery.h"
 #include "platform/Animation.h"
 #include "platform/DataDir.h"
+#include "platform/DecimalOption.h"
 #include "scenes/GameManager.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -117,14 +118,16 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
                    "Folder for progress, the log and saved levels (default: $TAPFALL_DATA_DIR, "
                    "$XDG_DATA_HOME/tapfall or ~/.local/share/tapfall)")
         ->type_name("DIR");
-    app.add_option("--level", o.level, "Start this level at once")->check(CLI::Range(1, 1600))->type_name("N");
+    DecimalOption::Add(app, "--level", o.level, 1, 1600, "Start this level at once")->type_name("N");
     app.add_option("--level-file", o.levelFile, "Play the level document in this file")
         ->check(CLI::ExistingFile)
         ->type_name("PATH");
     app.add_option("--preboost", o.preboost, "With --level: start holding this pre-boost (POP, SWAP, SCRAMBLE, VH, V, H, BOMB, RAINBOW)")
         ->check(CLI::IsMember({"POP", "SWAP", "SCRAMBLE", "VH", "V", "H", "BOMB", "RAINBOW"}))
         ->type_name("TYPE");
-    auto* seedOption = app.add_option("--seed", seed, "Fixed random seed (the same seed plays the same)")->type_name("S");
+    auto* seedOption = DecimalOption::Add(app, "--seed", seed, uint64_t(0), UINT64_MAX,
+                                          "Fixed random seed (the same seed plays the same)")
+                           ->type_name("S");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--window", window, "Window size in points, e.g. 540x960")
         ->check(CLI::Validator(
@@ -136,8 +139,8 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         ->type_name("WxH");
     app.add_option("--screenshot", o.screenshot, "Save the frame as a PNG file after --frames frames, then exit")
         ->type_name("FILE");
-    app.add_option("--frames", o.frames, "Frames to run before the screenshot (default 30) or before exiting")
-        ->check(CLI::PositiveNumber)
+    DecimalOption::Add(app, "--frames", o.frames, 1, 1000000,
+                       "Frames to run before the screenshot (default 30) or before exiting")
         ->type_name("N");
     app.add_option("--font", w.fonts.regular, "Regular text font (TTF)")
         ->check(CLI::ExistingFile)
@@ -166,8 +169,7 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
             ->type_name("[N]")
             ->check(CLI::Validator(
                 [](std::string& v) -> std::string {
-                    static const std::regex re("[1-9][0-9]{0,3}");
-                    return v.empty() || (std::regex_match(v, re) && std::stoi(v) <= 1600)
+                    return v.empty() || DecimalOption::Parse(v, 1, 1600)
                                ? std::string()
                                : "expected a level number from 1 to 1600, got '" + v + "'";
                 },
@@ -190,13 +192,13 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
+        std::fprintf(stderr, "%s\n", DecimalOption::UsageLine("tapfall", e).c_str());
         return 2;
     }
     if (*seedOption) o.seed = seed;
     if (*editorOption) {
         g_Editor = true;
-        g_EditorLevel = editorLevel.empty() ? 0 : std::stoi(editorLevel);
+        g_EditorLevel = editorLevel.empty() ? 0 : *DecimalOption::Parse(editorLevel, 1, 1600);
     }
     o.adsNone = g_Ads == "none";
     if (!window.empty()) {

@@ -19,6 +19,7 @@
 
 #include "LevelStats.h"
 #include "level/MapInfo.h"
+#include "platform/DecimalOption.h"
 #include "platform/Log.h"
 
 namespace {
@@ -41,17 +42,15 @@ int main(int argc, char** argv) {
     int maxTurns = 400;
     bool eachPlay = false;
     std::vector<std::string> files;
-    app.add_option("--seeds", seeds, "Plays per level, one per seed (default 100)")
-        ->check(CLI::Range(1, 100000))
+    DecimalOption::Add(app, "--seeds", seeds, 1, 100000, "Plays per level, one per seed (default 100)")
         ->type_name("N");
-    app.add_option("--first-seed", firstSeed, "The first seed; the plays use it and the ones after (default 1)")
+    DecimalOption::Add(app, "--first-seed", firstSeed, uint64_t(0), UINT64_MAX,
+                       "The first seed; the plays use it and the ones after (default 1)")
         ->type_name("S");
-    app.add_option("--level-number", levelNumber,
-                   "Level number for files not named by a number (default 1)")
-        ->check(CLI::Range(1, 1600))
+    DecimalOption::Add(app, "--level-number", levelNumber, 1, 1600,
+                       "Level number for files not named by a number (default 1)")
         ->type_name("N");
-    app.add_option("--max-turns", maxTurns, "Taps after which a play is given up (default 400)")
-        ->check(CLI::Range(1, 100000))
+    DecimalOption::Add(app, "--max-turns", maxTurns, 1, 100000, "Taps after which a play is given up (default 400)")
         ->type_name("N");
     app.add_flag("--each-play", eachPlay, "Also print one line per play: seed, end, taps, moves left, score, stars");
     app.add_option("levels", files, "Level documents to play")->required()->type_name("LEVEL.json");
@@ -60,7 +59,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "tapfall-levelstats: " << e.what() << "\n\n" << app.help();
+        std::cerr << DecimalOption::UsageLine("tapfall-levelstats", e) << "\n";
         return 2;
     }
 

@@ -44,6 +44,7 @@
 #include "GameDriver.h"
 #include "Scenario.h"
 #include "level/LevelTypes.h"
+#include "platform/DecimalOption.h"
 #include "platform/Log.h"
 
 namespace {
@@ -53,16 +54,20 @@ std::string CheckCell(const std::string& text) {
     static const std::regex form("\\s*(-?[0-9]+)\\s*,\\s*(-?[0-9]+)\\s*");
     std::smatch m;
     if (!std::regex_match(text, m, form)) return "expected a cell as X,Y (such as 3,4), got '" + text + "'";
-    const int x = std::stoi(m[1]), y = std::stoi(m[2]);
-    if (x < 0 || x >= kMapColumns || y < 0 || y >= kMapRows)
+    const auto x = DecimalOption::Parse<int>(m.str(1), 0, kMapColumns - 1);
+    const auto y = DecimalOption::Parse<int>(m.str(2), 0, kMapRows - 1);
+    if (!x || !y)
         return "cell '" + text + "' is off the board (columns 0-" + std::to_string(kMapColumns - 1) + ", rows 0-" +
                std::to_string(kMapRows - 1) + ")";
     return {};
 }
 
+// The cell of a text CheckCell accepted.
 std::pair<int, int> ParseCell(const std::string& text) {
-    const auto comma = text.find(',');
-    return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
+    static const std::regex form("\\s*([0-9]+)\\s*,\\s*([0-9]+)\\s*");
+    std::smatch m;
+    std::regex_match(text, m, form);
+    return {*DecimalOption::Parse<int>(m.str(1), 0, kMapColumns - 1), *DecimalOption::Parse<int>(m.str(2), 0, kMapRows - 1)};
 }
 
 // One booster step: TYPE@X,Y, or SWAP@X1,Y1:X2,Y2.
@@ -177,45 +182,48 @@ int main(int argc, char** argv) {
     app.add_flag("--offline", gameOptions.offline, "With --game: act as if the device had no network connection");
     app.add_option("--do", actions, "With --game: an action, played in order (repeatable)")
         ->type_name("ACTION")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->allow_extra_args(false);
-    app.add_option("--level-number", options.levelNumber, "The level number it is played as (default 1)")
-        ->check(CLI::Range(1, 1600))
+    DecimalOption::Add(app, "--level-number", options.levelNumber, 1, 1600,
+                       "The level number it is played as (default 1)")
         ->type_name("N");
-    app.add_option("--seed", options.seed, "Random seed (default 1); the same seed gives the same board")
+    DecimalOption::Add(app, "--seed", options.seed, uint64_t(0), UINT64_MAX,
+                       "Random seed (default 1); the same seed gives the same board")
         ->type_name("S");
-    auto* reduction = app.add_option("--moves-reduction", movesReduction,
-                                     "Remote moves reduction in percent for levels above 50 (default 0)")
-                          ->check(CLI::Range(0, 100))
+    auto* reduction = DecimalOption::Add(app, "--moves-reduction", movesReduction, 0, 100,
+                                         "Remote moves reduction in percent for levels above 50 (default 0)")
                           ->type_name("P");
     auto* tapOption = app.add_option("--tap", taps, "Tap the centre of cell X,Y (repeatable; played in order)")
-        ->check(CLI::Validator(CheckCell, "X,Y"))
+        ->check(CLI::Validator(CheckCell, ""))
         ->type_name("X,Y")
-        ->take_all()
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->allow_extra_args(false);
     std::vector<std::string> boosts;
     auto* boostOption = app.add_option("--boost", boosts,
                                        "Use a booster: TYPE@X,Y, or SWAP@X1,Y1:X2,Y2 (repeatable; played in order "
                                        "with the taps)")
-                            ->check(CLI::Validator(CheckBoost, "TYPE@X,Y"))
+                            ->check(CLI::Validator(CheckBoost, ""))
                             ->type_name("TYPE@X,Y")
-                            ->take_all()
-                            ->allow_extra_args(false);
-    app.add_option("--autoplay", autoplay, "After the taps, play up to N taps on the largest group")
-        ->check(CLI::NonNegativeNumber)
+                            ->expected(1)
+                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+    DecimalOption::Add(app, "--autoplay", autoplay, 0, 1000000, "After the taps, play up to N taps on the largest group")
         ->type_name("N");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "tapfall-sim: " << e.what() << "\n\n" << app.help();
+        std::cerr << DecimalOption::UsageLine("tapfall-sim", e) << "\n";
         return 2;
     }
     if (*reduction) options.movesReduction = movesReduction;
     gameOptions.adsNone = ads == "none";
     if (game) return RunGame(gameOptions, options.seed, actions);
     if (!*levelFile) {
-        std::cerr << "tapfall-sim: --level-file is required (or --game for the whole game)\n\n" << app.help();
+        std::cerr << "tapfall-sim: --level-file is required (or --game for the whole game; tapfall-sim --help shows the usage)\n";
         return 2;
     }
 
