@@ -22,6 +22,15 @@
 // or the level document cannot be read (the file and the problem on stderr);
 // 3 when a turn does not end within the frame cap (the log line on stderr).
 //
+// A soak of the board:
+//
+//   tapfall-sim --soak N [--seed S]
+//
+// plays N turns, each a random tap or a random booster on a random cell, over
+// random levels holding every piece kind (a new level when one ends), and
+// prints one JSON line: turns played, stuck turns (and the first stuck one's
+// level seed and turn), levels played. Exit status 3 when a turn was stuck.
+//
 // The whole game, headless (see GameDriver.h):
 //
 //   tapfall-sim --game --data-dir DIR [--seed S] [--maps DIR] [--ads all|none] [--offline]
@@ -35,16 +44,20 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "GameDriver.h"
+#include "RandomLevels.h"
 #include "Scenario.h"
 #include "level/LevelTypes.h"
 #include "platform/DecimalOption.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
@@ -125,6 +138,55 @@ std::string CheckBoost(const std::string& text) {
     return ParseBoost(text, &why) ? std::string() : why;
 }
 
+// --soak N: random taps and boosters over random levels; the exit status.
+int RunSoak(int turns, uint64_t seed) {
+    Log::SetStderr(false);
+    std::mt19937_64 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    static const BOOSTER_TYPE kBoosts[] = {BOOSTER_TYPE::POP, BOOSTER_TYPE::SWAP, BOOSTER_TYPE::SCRAMBLE,
+                                           BOOSTER_TYPE::VH,  BOOSTER_TYPE::V,    BOOSTER_TYPE::H,
+                                           BOOSTER_TYPE::BOMB, BOOSTER_TYPE::RAINBOW};
+    std::unique_ptr<Scenario> scenario;
+    uint32_t levelSeed = 0;
+    int played = 0, stuck = 0, boosts = 0, levels = 0;
+    nlohmann::ordered_json firstStuck;
+    for (int turn = 0; turn < turns; ++turn) {
+        if (!scenario || scenario->Ended()) {
+            scenario.reset();
+            Engine::Reset();
+            levelSeed = uint32_t(rng());
+            scenario = std::make_unique<Scenario>();
+            ScenarioOptions options;
+            options.seed = rng();
+            scenario->LoadMap(RandomSoakLevel(levelSeed), options);
+            ++levels;
+        }
+        const int x = pick(0, kMapColumns - 1), y = pick(0, kMapRows - 1);
+        Scenario::TurnResult result;
+        if (pick(0, 3) == 0) {
+            const BOOSTER_TYPE type = kBoosts[pick(0, int(std::size(kBoosts)) - 1)];
+            std::optional<std::pair<int, int>> second;
+            if (type == BOOSTER_TYPE::SWAP) second = std::make_pair(x, y == 0 ? 1 : y - 1);
+            result = scenario->PlayBoost(type, x, y, second);
+            ++boosts;
+        } else {
+            result = scenario->PlayTurn(x, y);
+        }
+        ++played;
+        if (result == Scenario::TurnResult::Stuck) {
+            if (!stuck++)
+                firstStuck = {{"level_seed", levelSeed}, {"turn", turn}, {"open", scenario->OpenWork()}};
+            scenario.reset();  // a stuck board is not played on
+        }
+    }
+    scenario.reset();
+    Engine::Reset();
+    nlohmann::ordered_json line = {{"turns", played}, {"boosts", boosts}, {"stuck", stuck}, {"levels", levels}};
+    if (stuck) line["first_stuck"] = firstStuck;
+    std::cout << line.dump() << std::endl;
+    return stuck ? 3 : 0;
+}
+
 // The whole game driven by actions; the exit status of the run.
 int RunGame(GameDriver::Options options, uint64_t seed, const std::vector<std::string>& texts) {
     if (options.dataDir.empty()) {
@@ -170,6 +232,11 @@ int main(int argc, char** argv) {
     bool game = false;
     GameDriver::Options gameOptions;
     std::vector<std::string> actions;
+    int soak = 0;
+    auto* soakOption = DecimalOption::Add(app, "--soak", soak, 1, 100000000,
+                                          "Play N random taps and boosters over random levels of every piece kind "
+                                          "and print the turns played and the stuck ones")
+                           ->type_name("N");
     app.add_flag("--game", game, "Drive the whole game (home screen, popups, board) with --do actions");
     app.add_option("--data-dir", gameOptions.dataDir, "With --game: the folder of the progress store")
         ->type_name("DIR");
@@ -222,6 +289,7 @@ int main(int argc, char** argv) {
     if (*reduction) options.movesReduction = movesReduction;
     gameOptions.adsNone = ads == "none";
     if (game) return RunGame(gameOptions, options.seed, actions);
+    if (*soakOption) return RunSoak(soak, options.seed);
     if (!*levelFile) {
         std::cerr << "tapfall-sim: --level-file is required (or --game for the whole game; tapfall-sim --help shows the usage)\n";
         return 2;
