@@ -96,6 +96,15 @@ while IFS='|' read -r program option value; do
   [ -s "$work/out" ] && fail "$what: nothing should be printed on stdout"
 done <<<"$bad_table"
 
+# The numbers in the game driver's actions: refused in one line naming the action.
+for action in "tap 99999999999,1" "tap 1,99999999999" "level 99999999999" "level 0x10" "autoplay 99999999999" \
+  "wait 1e999" "clock -5"; do
+  run "$sim" --game --data-dir "$work/save" --do "$action"
+  [ "$rc" = 2 ] || fail "--do '$action': exit $rc, expected the usage error 2 ($(head -c 300 "$work/err"))"
+  [ "$(wc -l <"$work/err")" = 1 ] || fail "--do '$action': expected one line on stderr, got: $(head -c 400 "$work/err")"
+  grep -qF -- "$action" "$work/err" || fail "--do '$action': the message does not name the action: $(cat "$work/err")"
+done
+
 # A refused range is said in words with its bounds.
 run "$sim" --level-file "$level" --seed 18446744073709551616
 grep -q "must be a whole number from 0 to 18446744073709551615" "$work/err" ||

@@ -100,8 +100,10 @@ std::optional<GameDriver::Action> GameDriver::Parse(const std::string& text, std
         static const std::regex form("([0-9]+)\\s*,\\s*([0-9]+)");
         std::smatch m;
         if (!std::regex_match(arg, m, form)) return fail("action '" + t + "': expected tap X,Y (such as tap 3,4)");
-        a.x = std::stoi(m[1]);
-        a.y = std::stoi(m[2]);
+        // More digits than any board has cells is off the board, not a number to convert.
+        auto coordinate = [](const std::string& digits) { return digits.size() > 6 ? kMapColumns + kMapRows : std::stoi(digits); };
+        a.x = coordinate(m[1]);
+        a.y = coordinate(m[2]);
         if (a.x >= kMapColumns || a.y >= kMapRows)
             return fail("action '" + t + "': cell " + arg + " is off the board (columns 0-" +
                         std::to_string(kMapColumns - 1) + ", rows 0-" + std::to_string(kMapRows - 1) + ")");
