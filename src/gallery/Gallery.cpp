@@ -19,6 +19,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/TextFile.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "scenes/LevelPopups.h"
@@ -28,14 +29,6 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
-std::string ReadText(const std::string& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    *ok = bool(in);
-    if (!in) return {};
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -204,7 +197,7 @@ std::vector<std::string> CatalogueOrder(const std::string& file, bool listsFirst
     std::vector<std::string> out;
     std::set<std::string> seen;
     bool ok = false;
-    std::string text = ReadText(file, &ok);
+    std::string text = ReadTextFile(file, &ok);
     if (!ok) {
         Log::Warning("gallery: cannot read the catalogue " + file);
         return out;
@@ -287,7 +280,7 @@ std::string Gallery::GreyPicture(const std::string& sprite) {
     std::string target = folder + "/grey_" + sprite + ".svg";
     if (!fs::exists(target, ec)) {
         bool ok = false;
-        std::string svg = ReadText(Sprites::PathOf(sprite), &ok);
+        std::string svg = ReadTextFile(Sprites::PathOf(sprite), &ok);
         if (!ok) return "";
         std::ofstream out(target, std::ios::binary);
         out << ToGrey(svg);

@@ -8,19 +8,12 @@
 
 #include "platform/Animation.h"
 #include "platform/Render.h"
+#include "platform/TextFile.h"
 
 using ojson = nlohmann::ordered_json;
 
 namespace {
 
-std::string ReadText(const std::string& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    *ok = bool(in);
-    if (!in) return {};
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool ReadPair(const ojson& v, Vector2* out) {
     if (v.is_number()) {
@@ -41,7 +34,7 @@ bool AnimationRig::Read(const std::string& setName, AnimationRig* out, std::stri
         return false;
     };
     bool ok = false;
-    std::string text = ReadText(path, &ok);
+    std::string text = ReadTextFile(path, &ok);
     if (!ok) return fail("cannot be opened");
     // The same document reads the same way: a rig read before, from the very
     // same text, is handed out again without parsing it a second time (a
