@@ -184,3 +184,97 @@ TEST_F(SdlDrawerTest, ASpriteThatSettlesAtANewSizeGetsItsOwnRasterization) {
     EXPECT_EQ(At(f, 15, 32), 0xff0000u);
     EXPECT_EQ(At(f, 48, 32), 0xff0000u);
 }
+
+namespace {
+// Two-pixel red and blue columns across a 64-pixel picture: crisp when made
+// at 64 pixels or 32, a purple blur when made smaller and scaled up.
+void WriteStripes(const fs::path& file) {
+    std::ofstream out(file);
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+        << "<rect width=\"64\" height=\"64\" fill=\"#0000ff\"/>";
+    for (int x = 0; x < 64; x += 4) out << "<rect x=\"" << x << "\" width=\"2\" height=\"64\" fill=\"#ff0000\"/>";
+    out << "</svg>";
+}
+uint32_t Red(uint32_t rgb) { return rgb >> 16; }
+}  // namespace
+
+class SdlDrawerPreviewTest : public SdlDrawerTest {
+protected:
+    void SetUp() override {
+        SdlDrawerTest::SetUp();
+        WriteStripes(m_Folder / "art" / "stripes.svg");
+        m_Drawer->SetPreviewArea(32 * 32);  // the whole 64 x 64 frame counts as big here
+    }
+    // Frames until no rasterization is outstanding and the backdrop has
+    // stopped fading, with the red of one pixel in each.
+    std::vector<uint32_t> Settle(int x, int y, std::vector<uint32_t>* reds) {
+        std::vector<uint32_t> f;
+        for (int i = 0, idle = 0; i < 1000 && idle < 3; ++i) {
+            f = Frame();
+            if (reds) reds->push_back(Red(At(f, x, y)));
+            idle = m_Drawer->rasterizing() || m_Drawer->backdropFading() ? 0 : idle + 1;
+            SDL_Delay(2);
+        }
+        return f;
+    }
+    // The same scene drawn by a drawer that makes every picture at once.
+    std::vector<uint32_t> Exact() {
+        m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+        m_Drawer->SetSynchronous(true);
+        ::setenv("XDG_CACHE_HOME", (m_Folder / "other-cache").c_str(), 1);
+        auto f = Frame();
+        f = Frame();
+        return f;
+    }
+};
+
+TEST_F(SdlDrawerPreviewTest, ABigPictureShowsAQuickPreviewFirstThenFadesToItsFullSize) {
+    Add("stripes", {0, 0}, {4, 4}, 0, true);
+    const fs::path pictures = m_Folder / "cache" / "tapfall" / "pictures";
+
+    // The first frame: a third-size rasterization scaled up, a blur of both
+    // colours where the full picture has pure red.
+    auto first = Frame();
+    EXPECT_GT(Red(At(first, 0, 32)), 0u);
+    EXPECT_LT(Red(At(first, 0, 32)), 0xf0u) << "the first frame should show the quick preview";
+
+    // The full size comes from another thread; the backdrop fades over to it
+    // a little more each frame, never back.
+    std::vector<uint32_t> reds;
+    auto settled = Settle(0, 32, &reds);
+    ASSERT_EQ(Red(At(settled, 0, 32)), 0xffu) << "the full-size picture never replaced the preview";
+    EXPECT_EQ(Red(At(settled, 2, 32)), 0u);
+    EXPECT_FALSE(m_Drawer->backdropFading());
+    size_t fading = 0;
+    for (size_t i = 1; i < reds.size(); ++i) {
+        EXPECT_GE(reds[i], reds[i - 1]) << "frame " << i;
+        if (reds[i] > reds[i - 1] && reds[i] < 0xff) ++fading;
+    }
+    EXPECT_GE(fading, size_t(SdlDrawer::kFadeFrames / 2)) << "the sharp picture should fade in, not pop";
+
+    // Only the full size is kept on disk, and a second start shows it in its
+    // first frame, no preview.
+    EXPECT_TRUE(fs::exists(pictures / "stripes@64.px"));
+    EXPECT_FALSE(fs::exists(pictures / ("stripes@" + std::to_string(64 / SdlDrawer::kPreviewDivisor) + ".px")));
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    m_Drawer->SetPreviewArea(32 * 32);
+    EXPECT_EQ(Frame(), settled);
+    EXPECT_EQ(Settle(0, 32, nullptr), settled);
+    EXPECT_EQ(Exact(), settled);
+}
+
+TEST_F(SdlDrawerPreviewTest, ABackdropThatSettlesAtANewSizeEndsSharpNotWithItsStandIn) {
+    // The backdrop picture doubles (a larger window shows it at 64 pixels):
+    // the 32 px rasterization stands in, scaled up and blurred, until the
+    // 64 px one is made; the cached backdrop then takes that one.
+    m_Drawer->SetPreviewArea(0);
+    SpriteRenderer* bg = Add("stripes", {0, 0}, {2, 2}, 0, true);
+    Settle(32, 32, nullptr);
+    bg->size = {4, 4};
+    std::vector<uint32_t> reds;
+    auto settled = Settle(1, 32, &reds);
+    EXPECT_LT(reds.front(), 0xf0u) << "the stand-in should have been scaled up";
+    EXPECT_EQ(Red(At(settled, 1, 32)), 0xffu) << "the backdrop kept the scaled stand-in";
+    EXPECT_EQ(Red(At(settled, 2, 32)), 0u);
+    EXPECT_EQ(Exact(), settled);
+}

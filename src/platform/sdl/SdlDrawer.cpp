@@ -67,6 +67,7 @@ SdlDrawer::~SdlDrawer() {
         for (auto& [size, p] : r.sizes)
             if (p.texture) SDL_DestroyTexture(p.texture);
     if (m_Backdrop) SDL_DestroyTexture(m_Backdrop);
+    DropFade();
     for (auto& [k, p] : m_Texts)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [k, f] : m_Fonts)
@@ -105,8 +106,11 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
             return;
         }
     }
-    int w = job.natural.x >= job.natural.y ? job.pixels : 0;
-    int h = job.natural.x >= job.natural.y ? 0 : job.pixels;
+    // No stored copy: a big picture's first showing is a small one, quick to make.
+    const int pixels = job.preview > 0 ? job.preview : job.pixels;
+    job.previewMade = job.preview > 0;
+    int w = job.natural.x >= job.natural.y ? pixels : 0;
+    int h = job.natural.x >= job.natural.y ? 0 : pixels;
     SDL_RWops* rw = SDL_RWFromConstMem(r.svg.data(), int(r.svg.size()));
     SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -116,7 +120,7 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
         job.error = IMG_GetError();
         return;
     }
-    if (cache.folder().empty()) return;
+    if (cache.folder().empty() || job.previewMade) return;
     stored.width = job.surface->w;
     stored.height = job.surface->h;
     stored.rgba.resize(size_t(stored.width) * size_t(stored.height) * 4);
@@ -133,6 +137,7 @@ SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, i
 }
 
 void SdlDrawer::CollectFinished(bool wait) {
+    bool arrived = false;
     for (auto it = m_Pending.begin(); it != m_Pending.end();) {
         if (!wait && it->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
@@ -148,10 +153,25 @@ void SdlDrawer::CollectFinished(bool wait) {
             pic.lastUsed = m_Frame;
             r.sizes.emplace_back(job.pixels, pic);
             r.wanted = 0;
+            arrived = true;
         } else if (pic.texture) {
             SDL_DestroyTexture(pic.texture);
         }
         it = m_Pending.erase(it);
+    }
+    // A backdrop drawn with stand-ins is drawn again with what came in, and
+    // fades over from the one shown so far (a fade under way goes on from
+    // where it is, to the newer backdrop).
+    if (arrived && m_BackdropProvisional && m_Backdrop) {
+        if (!m_FadeFrom) {
+            m_FadeFrom = m_Backdrop;
+            m_FadeStart = m_Frame;
+        } else {
+            SDL_DestroyTexture(m_Backdrop);
+        }
+        m_Backdrop = nullptr;
+        m_BackdropKeys.clear();
+        m_BackdropProvisional = false;
     }
 }
 
@@ -192,9 +212,20 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
         if (!Sprites::Exists(d.sprite)) continue;  // GetPicture reports it
         if (it == m_Pictures.end()) it = m_Pictures.emplace(d.sprite, Rasters{}).first;
         int want = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
-        m_Jobs.push_back(RasterJob{d.sprite, Sprites::PathOf(d.sprite), Sprites::PixelSize(d.sprite), want, &it->second, nullptr, {}, false});
+        Vector2 natural = Sprites::PixelSize(d.sprite);
+        m_Jobs.push_back(
+            RasterJob{d.sprite, Sprites::PathOf(d.sprite), natural, want, &it->second, nullptr, {}, false});
+        // The area it covers, from its longer side and its proportions.
+        double longer = std::max(natural.x, natural.y), shorter = std::min(natural.x, natural.y);
+        double area = longer > 0 ? double(want) * double(want) * shorter / longer : 0;
+        if (!m_Synchronous && m_PreviewArea > 0 && area > double(m_PreviewArea))
+            m_Jobs.back().preview = std::max(kMinPixels, want / kPreviewDivisor);
     }
-    if (m_Jobs.size() < 2) return;  // one picture is made where it is drawn
+    // One picture is made where it is drawn (unless it is to be previewed).
+    if (m_Jobs.empty() || (m_Jobs.size() == 1 && m_Jobs[0].preview == 0)) {
+        m_Jobs.clear();
+        return;
+    }
     std::atomic<size_t> next{0};
     auto work = [this, &next] {
         for (size_t i; (i = next.fetch_add(1)) < m_Jobs.size();) MakeSurface(m_Jobs[i], m_DiskCache);
@@ -211,9 +242,36 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
             continue;
         }
         pic.lastUsed = m_Frame;
-        job.rasters->sizes.emplace_back(job.pixels, pic);
+        if (!job.previewMade) {
+            job.rasters->sizes.emplace_back(job.pixels, pic);
+            continue;
+        }
+        // The preview stands in while the full size is made; that size
+        // counts as settled, so nothing waits a frame to ask for it.
+        job.rasters->sizes.emplace_back(job.preview, pic);
+        job.rasters->wanted = job.pixels;
+        job.rasters->wantedSince = m_Frame - 1;
+        StartRaster(job.sprite, *job.rasters, job.pixels);
     }
     m_Jobs.clear();
+}
+
+void SdlDrawer::StartRaster(const std::string& sprite, Rasters& r, int pixels) {
+    if (r.pending) return;
+    r.pending = true;
+    PendingRaster& p = m_Pending.emplace_back();
+    p.job = RasterJob{sprite, Sprites::PathOf(sprite), Sprites::PixelSize(sprite), pixels, &r, nullptr, {}, false};
+    RasterJob* job = &p.job;
+    const PictureCache* cache = &m_DiskCache;
+    p.done = std::async(std::launch::async, [job, cache] { MakeSurface(*job, *cache); });
+}
+
+SdlDrawer::Picture* SdlDrawer::StandIn(Picture* nearest) {
+    if (nearest) {
+        nearest->lastUsed = m_Frame;
+        m_StandInShown = true;
+    }
+    return nearest;
 }
 
 SdlDrawer::Picture SdlDrawer::FinishRaster(RasterJob& job) {
@@ -282,8 +340,7 @@ SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixel
             r.wanted = want;
             r.wantedSince = m_Frame;
         }
-        nearest->lastUsed = m_Frame;
-        return nearest;
+        return StandIn(nearest);
     }
     if (!Sprites::Exists(sprite)) {
         if (m_Reported.insert("picture:" + sprite).second)
@@ -293,21 +350,13 @@ SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixel
         return nullptr;
     }
     if (nearest && !m_Synchronous) {
-        if (!r.pending) {
-            r.pending = true;
-            PendingRaster& p = m_Pending.emplace_back();
-            p.job = RasterJob{sprite, Sprites::PathOf(sprite), Sprites::PixelSize(sprite), want, &r, nullptr, {}, false};
-            RasterJob* job = &p.job;
-            const PictureCache* cache = &m_DiskCache;
-            p.done = std::async(std::launch::async, [job, cache] { MakeSurface(*job, *cache); });
-        }
-        nearest->lastUsed = m_Frame;
-        return nearest;
+        StartRaster(sprite, r, want);
+        return StandIn(nearest);
     }
     Picture pic = Rasterize(sprite, r, want);
     if (!pic.texture && !pic.empty) {
         if (!nearest) r.missing = true;
-        return nearest;
+        return StandIn(nearest);
     }
     pic.lastUsed = m_Frame;
     r.wanted = 0;
@@ -691,8 +740,12 @@ size_t SdlDrawer::DrawBackdrop(const std::vector<DrawItem>& items) {
         // directly; it is cached once it holds still for two frames.
         bool stable = m_FrameKeys == m_LastKeys;
         std::swap(m_LastKeys, m_FrameKeys);
-        if (!stable) return 0;
+        if (!stable) {
+            DropFade();  // the items themselves change: drawn as they are
+            return 0;
+        }
         int w = Screen::width, h = m_ScreenH;
+        if (m_FadeFrom && (w != m_BackdropW || h != m_BackdropH)) DropFade();
         if (!m_Backdrop || w != m_BackdropW || h != m_BackdropH) {
             if (m_Backdrop) SDL_DestroyTexture(m_Backdrop);
             m_Backdrop = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -703,19 +756,40 @@ size_t SdlDrawer::DrawBackdrop(const std::vector<DrawItem>& items) {
         if (!m_Backdrop || SDL_SetRenderTarget(m_Renderer, m_Backdrop) != 0) {
             if (m_Reported.insert("backdrop").second)
                 Log::Info(std::string("draw: no cached backdrop on this renderer (") + SDL_GetError() + ")");
+            DropFade();
             return 0;
         }
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_Renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
         SDL_RenderClear(m_Renderer);
+        m_StandInShown = false;
         for (size_t i = 0; i < n; ++i) DrawItemNow(items[i]);
+        m_BackdropProvisional = m_StandInShown;
         SDL_SetRenderTarget(m_Renderer, nullptr);
         m_BackdropKeys = m_LastKeys;
         ++m_BackdropRedraws;
     }
     SDL_SetTextureBlendMode(m_Backdrop, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(m_Backdrop, 255);
+    if (m_FadeFrom) {
+        // The backdrop drawn with stand-ins shows through the new one, less each frame.
+        long long step = m_Frame - m_FadeStart;
+        if (step >= kFadeFrames) {
+            DropFade();
+        } else {
+            SDL_SetTextureBlendMode(m_FadeFrom, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(m_Renderer, m_FadeFrom, nullptr, nullptr);
+            SDL_SetTextureBlendMode(m_Backdrop, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(m_Backdrop, Uint8(std::max<long long>(1, step * 255 / kFadeFrames)));
+        }
+    }
     SDL_RenderCopy(m_Renderer, m_Backdrop, nullptr, nullptr);
     return n;
+}
+
+void SdlDrawer::DropFade() {
+    if (m_FadeFrom) SDL_DestroyTexture(m_FadeFrom);
+    m_FadeFrom = nullptr;
 }
 
 void SdlDrawer::DrawItemNow(const DrawItem& d) {

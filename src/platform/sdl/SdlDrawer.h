@@ -44,7 +44,10 @@ public:
     // Rasterizations currently cached (pictures and texts).
     size_t cachedTextures() const;
     // Forget the cached backdrop (the renderer lost its target textures).
-    void InvalidateBackdrop() { m_BackdropKeys.clear(); }
+    void InvalidateBackdrop() {
+        m_BackdropKeys.clear();
+        DropFade();
+    }
     // A picture that settles at a new size while an older rasterization
     // stands in is rasterized on another thread and shows when ready; when
     // synchronous (frames saved for review) it is made at once, so the same
@@ -52,6 +55,22 @@ public:
     void SetSynchronous(bool on) { m_Synchronous = on; }
     // Times the backdrop was drawn afresh (once per change or resize).
     long long backdropRedraws() const { return m_BackdropRedraws; }
+    // A picture first seen with no stored rasterization whose drawn size
+    // covers more than this many pixels (the full-screen backgrounds) is
+    // first shown from a rasterization a third of its size, scaled up, which
+    // takes a fraction of the time; the full size is made on another thread
+    // and the backdrop fades over to it. 0 switches this off. Never while
+    // synchronous.
+    void SetPreviewArea(long long pixels) { m_PreviewArea = pixels; }
+    static constexpr long long kDefaultPreviewArea = 512 * 512;
+    static constexpr int kPreviewDivisor = 3;
+    // Frames over which a backdrop drawn with stand-ins fades to the
+    // pictures that replace them (a fifth of a second at 60 fps).
+    static constexpr int kFadeFrames = 12;
+    // Whether the backdrop is fading over to better pictures right now.
+    bool backdropFading() const { return m_FadeFrom != nullptr; }
+    // Whether pictures are being rasterized on other threads.
+    bool rasterizing() const { return !m_Pending.empty(); }
 
 private:
     struct Picture {
@@ -119,15 +138,25 @@ private:
         SDL_Surface* surface = nullptr;
         std::string error;
         bool storeFailed = false;
+        // With no stored copy of `pixels`, make this smaller size instead
+        // (previewMade says it was) and keep nothing on disk.
+        int preview = 0;
+        bool previewMade = false;
     };
     static void MakeSurface(RasterJob& job, const PictureCache& cache);
     Picture FinishRaster(RasterJob& job);
+    // Rasterizes `pixels` of the picture on another thread (shown once
+    // CollectFinished takes it in).
+    void StartRaster(const std::string& sprite, Rasters& rasters, int pixels);
+    // The stand-in currently shown for a size not made yet.
+    Picture* StandIn(Picture* nearest);
     void Prefetch(const std::vector<DrawItem>& items);
     // Takes in the rasterizations other threads have finished.
     void CollectFinished(bool wait);
     // The leading run of backdrop items from the cache (redrawn when it
     // changed). Returns how many items it covered.
     size_t DrawBackdrop(const std::vector<DrawItem>& items);
+    void DropFade();
     void DrawItemNow(const DrawItem& d);
     int SpriteId(const std::string& sprite);
     Picture* GetText(const std::string& text, int size, bool bold, int outline, int wrapWidth, int align);
@@ -161,6 +190,13 @@ private:
     std::vector<BackdropKey> m_BackdropKeys, m_FrameKeys, m_LastKeys;
     std::unordered_map<std::string, int> m_SpriteIds;
     long long m_BackdropRedraws = 0;
+    // The backdrop was drawn with a stand-in for a picture still being made:
+    // it is drawn again when a rasterization comes in, fading from the old.
+    bool m_BackdropProvisional = false;
+    bool m_StandInShown = false;
+    SDL_Texture* m_FadeFrom = nullptr;
+    long long m_FadeStart = 0;
+    long long m_PreviewArea = kDefaultPreviewArea;
     PictureCache m_DiskCache{PictureCache::DefaultFolder()};
     std::vector<RasterJob> m_Jobs;
     // Scratch space of radial fills, kept so a warm frame allocates nothing.
