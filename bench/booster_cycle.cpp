@@ -14,31 +14,18 @@
 #include <memory>
 #include <string>
 
-#include "Scenario.h"
 #include "board/Board.h"
-#include "level/MapInfo.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "scenes/GameManager.h"
+#include "support/EndlessLevel.h"
 
 namespace {
 
-// Level 1 made endless (far more moves than any run uses, goals never met),
-// with the global game object there to play the booster animations.
+// Level 1 made endless, with the global game object there to play the
+// booster animations.
 std::unique_ptr<Scenario> EndlessLevel() {
-    Log::SetStderr(false);
-    std::string error;
-    auto map = MapInfo::GetLevelInfo(1, &error);
-    if (!map) map = MapInfo::LoadFromFile(std::string(TAPFALL_SOURCE_DIR) + "/assets/maps/1.json", &error);
-    if (!map) return nullptr;
-    map->m_MapTarget.m_Moves = 1000000;
-    for (auto& q : map->m_MapTarget.m_Quantity) q = 1000000;
-    auto scenario = std::make_unique<Scenario>();
-    ScenarioOptions options;
-    options.seed = 7;
-    scenario->LoadMap(std::make_shared<MapInfo>(std::move(*map)), options);
-    if (!GameManager::HasInstance()) GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto scenario = bench::EndlessLevel();
+    if (scenario && !GameManager::HasInstance()) GameObject::Create("GameManager")->AddComponent<GameManager>();
     return scenario;
 }
 
@@ -65,8 +52,7 @@ void BM_BoosterCycle(benchmark::State& state) {
     }
     state.counters["frames_per_cycle"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    scenario.reset();
-    Engine::Reset();
+    bench::TakeDown(scenario);
 }
 BENCHMARK(BM_BoosterCycle)
     ->Arg(int(BOOSTER_TYPE::RAINBOW))

@@ -11,30 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "Scenario.h"
 #include "board/Board.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
+#include "support/EndlessLevel.h"
 
 namespace {
 
-// A shipped level made endless: far more moves than any run plays, and goals
-// it never meets, so that every tap is a real move on a full board.
-std::unique_ptr<Scenario> EndlessLevel() {
-    Log::SetStderr(false);
-    auto scenario = std::make_unique<Scenario>();
-    ScenarioOptions options;
-    options.seed = 7;
-    std::string error;
-    auto map = MapInfo::GetLevelInfo(1, &error);
-    if (!map) map = MapInfo::LoadFromFile(std::string(TAPFALL_SOURCE_DIR) + "/assets/maps/1.json", &error);
-    if (!map) return nullptr;
-    map->m_MapTarget.m_Moves = 1000000;
-    for (auto& q : map->m_MapTarget.m_Quantity) q = 1000000;
-    scenario->LoadMap(std::make_shared<MapInfo>(std::move(*map)), options);
-    return scenario;
-}
+using bench::EndlessLevel;
 
 void BM_AutoplayFrames(benchmark::State& state) {
     auto scenario = EndlessLevel();
@@ -58,8 +41,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
     }
     state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_turn"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
-    scenario.reset();
-    Engine::Reset();
+    bench::TakeDown(scenario);
 }
 BENCHMARK(BM_AutoplayFrames)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -78,8 +60,7 @@ void BM_ResolveOneTap(benchmark::State& state) {
             break;
         }
     }
-    scenario.reset();
-    Engine::Reset();
+    bench::TakeDown(scenario);
 }
 BENCHMARK(BM_ResolveOneTap)->Unit(benchmark::kMillisecond);
 
@@ -107,8 +88,7 @@ void BM_RulesOnASnapshot(benchmark::State& state) {
         BoardRules::PlanSettle(snapshot, true, moves);
         benchmark::DoNotOptimize(moves.data());
     }
-    scenario.reset();
-    Engine::Reset();
+    bench::TakeDown(scenario);
 }
 BENCHMARK(BM_RulesOnASnapshot)->Unit(benchmark::kMicrosecond);
 

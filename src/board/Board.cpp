@@ -5,6 +5,7 @@
 
 #include "board/CameraScaler.h"
 #include "board/GoalLedger.h"
+#include "board/LevelPanel.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "platform/Log.h"
@@ -12,10 +13,6 @@
 #include "platform/Tween.h"
 #include "platform/Random.h"
 #include "services/RemoteSettingsHandler.h"
-
-#include "play/IngamePanel.h"
-#include "play/UIOrder.h"
-#include "play/UIStarBar.h"
 
 void Board::Start() {
     if (Existing() == this && !init) Init();
@@ -201,12 +198,7 @@ void Board::ReadMap() {
 }
 
 void Board::SetupGoalsPanel(int level) {
-    const MapTarget& target = m_CurrentMap->m_MapTarget;
-    UIOrder* order = UIOrder::Instance();
-    order->SetLevel(level);
-    order->Setup(target);
-    order->SetMoves(m_Moves);
-    if (UIStarBar* bar = StarBar()) bar->Setup(target.m_Star1, target.m_Star2, target.m_Star3);
+    LevelPanel::Current().SetupLevel(level, m_CurrentMap->m_MapTarget, m_Moves);
 }
 
 int Board::GoalQuantity(OBJECT_ID id) const {
@@ -348,12 +340,6 @@ void Board::ResetMap() {
     m_DoTutorial = false;
     m_CooldownBoom = false;
     isCardMode = isDTBMode = isBalloonColorMode = isMusroomColorMode = isPortalMode = isOctopusMode = false;
-}
-
-UIStarBar* Board::StarBar() const {
-    if (UIOrder::HasInstance())
-        if (UIStarBar* bar = StarBarOf(UIOrder::Instance())) return bar;
-    return GameObject::FindObjectOfType<UIStarBar>();
 }
 
 // ------------------------------------------------------------- coordinates

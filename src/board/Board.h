@@ -24,7 +24,6 @@ class BoosterHost;
 class TileObject;
 class CameraScaler;
 class SkeletonAnimation;
-class UIStarBar;
 class UIText;
 
 // The logical cell. x is the column from the left, y the row from the bottom.
@@ -168,9 +167,6 @@ public:
     // Shows the pre-boost button for a booster type (NONE: the empty button).
     // Without a button in the scene there is nothing to show.
     void SetupPreboostButton(BOOSTER_TYPE type);
-    // The level screen's star bar (the goals panel's), or nullptr when the
-    // scene has none.
-    UIStarBar* StarBar() const;
 
     // Coordinates -------------------------------------------------------
     Vector2 GetTilePos(int x, int y) const;
@@ -398,7 +394,22 @@ public:
     void CandyCooldownBoom(int x, int y);
 
 private:
+    // Specials being made and groups breaking, specials firing, then falls
+    // and destruction have all ended; WaitAllStages also the end-of-move actions.
+    Co WaitForRest();
     Co WaitAllStages();
+    // The steps the resolve cycle and the booster cycle share. The board
+    // settles: breaks and specials end, pieces fall (through the portals
+    // first, where there are any), new ones enter from the top, and
+    // everything that started comes to rest; `markGroups` marks the groups
+    // as soon as the new pieces are in.
+    Co coSettle(bool markGroups);
+    // The drop-to-bottom pieces in listDropToBot act last, after everything
+    // else has moved.
+    Co coDropToBottomActs();
+    // The turn closes: the no-move check, falls and flyers end, the move's
+    // marks are cleared and the turn lock opens.
+    Co coCloseTurn();
     Co WaitForOwnTask(RoutineWaiter& waiter);
     Co coHideWarning();
     void LaunchStar();

@@ -12,7 +12,6 @@
 #include "platform/Time.h"
 
 #include "pieces/PiecePools.h"
-#include "play/StarCollect.h"
 
 // ------------------------------------------------------------ components
 
@@ -556,13 +555,15 @@ GameObject* MakeCombineBurst(const std::string& name) {
 GameObject* MakeEffect(const std::string& name) {
     if (name == "EffectRainbowLine") return MakeRainbowLine(name);
     if (name == "RainbowCombine") return MakeCombineBurst(name);
-    if (name == "StarCollect") return StarCollect::MakeTemplate();
+    if (Pools::Factory flight = FlightTemplate(name)) return flight();
     if (name == "EffectNoMove") return MakeNoMove(name);
     return MakeRecipe(name);
 }
 
 void PrepareEffectPools() {
     for (const EffectPoolSize& e : EffectPoolSizes()) {
+        // The win's star is the panel's flight, there once its template is handed in.
+        if (e.name == "StarCollect" && !FlightTemplate(e.name)) continue;
         std::string name = e.name;
         Pools::Prepare(
             name, [name] { return MakeEffect(name); }, e.count);

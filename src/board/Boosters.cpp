@@ -334,40 +334,18 @@ Co Board::coUseBoost(BOOSTER_TYPE type, Tile& tile) {
     RefreshBoosterButtons();
     HideSwapMarkers();
 
-    // Step 4: the board settles.
-    co_await WaitForAllFinish(m_CreateSpecialRW);
-    co_await WaitForAllFinish(m_DestroySpecialRW);
-    co_await WaitForAllFinish(m_MainRW);
-    FallEntities();
-    if (!isPortalMode) {
-        RefillEntities();
-    } else {
-        co_await WaitForAllFinish(m_CreateSpecialRW);
-        co_await WaitForAllFinish(m_DestroySpecialRW);
-        co_await WaitForAllFinish(m_MainRW);
-        RefillEntities();
-    }
-    co_await WaitForAllFinish(m_CreateSpecialRW);
-    co_await WaitForAllFinish(m_DestroySpecialRW);
-    co_await WaitForAllFinish(m_MainRW);
+    // Step 4: the board settles (the groups are marked when the turn closes).
+    co_await coSettle(false);
 
     // Step 5: drop-to-bottom pieces that have reached their finish line
-    // leave; no other piece acts. A cell another piece has fallen into since
-    // is skipped.
+    // leave; no other piece acts.
     listDropToBot.clear();
     for (int cx = 0; cx < int(board.size()); ++cx)
         for (int cy = 0; cy < int(board[size_t(cx)].size()); ++cy) {
             Tile& t = At(cx, cy);
             if (HoldsPiece(t) && t.boardObject->m_MapObject->m_ID == OBJECT_ID::DROP_TO_BOT) listDropToBot.push_back(&t);
         }
-    co_await WaitAllStages();
-    const std::vector<Tile*> dropCells = listDropToBot;
-    for (Tile* t : dropCells) {
-        if (!HoldsPiece(*t) || t->boardObject->m_MapObject->m_ID != OBJECT_ID::DROP_TO_BOT) continue;
-        m_EndMoveRW.AddTask();
-        t->boardObject->ActionEndMove();
-    }
-    co_await WaitAllStages();
+    co_await coDropToBottomActs();
 
     // Step 6: the outcome. The moves are untouched: a win converts them all.
     if (GoalLedger::Current().IsAllComplete())
@@ -378,14 +356,7 @@ Co Board::coUseBoost(BOOSTER_TYPE type, Tile& tile) {
         StartCoroutine(CheckNoMove(), "CheckNoMove");
 
     // Step 7: close the turn.
-    co_await WaitForAllFinish(m_NoMoveRW);
-    co_await WaitForAllFinish(m_MainRW);
-    co_await WaitForAllFinish(m_FlyerRW);
-    m_DestroySnowThisMove = false;
-    m_SnowLan = false;
-    m_ListGhostSwap.clear();
-    m_MatchRW.OnTaskComplete();
-    listDropToBot.clear();
+    co_await coCloseTurn();
     UpdateCandyIcon();
 }
 

@@ -95,15 +95,10 @@ public:
     void LaunchFlight(const CollectFlight&) override {}
 };
 
-GoalLedger* (*s_Fallback)() = nullptr;
-
 }  // namespace
 
 GoalLedger& GoalLedger::Current() {
-    if (!Get() && s_Fallback) s_Fallback();
-    if (GoalLedger* ledger = Get()) return *ledger;
+    if (GoalLedger* ledger = GetOrMake()) return *ledger;
     static NoGoals none;
     return none;
 }
-
-void GoalLedger::SetFallback(GoalLedger* (*make)()) { s_Fallback = make; }

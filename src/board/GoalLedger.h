@@ -102,8 +102,7 @@ public:
 
     // The ledger the board reports to: the one registered (the goals panel
     // registers itself with Set when it is created), else the one the
-    // fallback makes (the panel layer makes a bare panel, so that goals still
-    // count), else one that counts nothing and has no goals.
+    // fallback makes (SetFallback: the panel layer makes a bare panel, so that
+    // goals still count), else one that counts nothing and has no goals.
     static GoalLedger& Current();
-    static void SetFallback(GoalLedger* (*make)());
 };

@@ -15,6 +15,7 @@
 // warning).
 #include "board/Board.h"
 #include "board/GoalLedger.h"
+#include "board/LevelPanel.h"
 #include "board/TileObject.h"
 #include "pieces/BoardObject.h"
 #include "pieces/SoundSink.h"
@@ -24,11 +25,6 @@
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
-#include "platform/UIWorld.h"
-#include "play/StarCollect.h"
-#include "play/UIOrder.h"
-#include "play/UIStarBar.h"
 
 namespace {
 
@@ -120,33 +116,15 @@ Co Board::CheckMatchAndFill(Tile& tile) {
             }
         }
     }
-    co_await WaitForAllFinish(m_CreateSpecialRW);
 
     // Stage 2: let the effects finish and settle the board.
-    co_await WaitForAllFinish(m_DestroySpecialRW);
-    co_await WaitForAllFinish(m_MainRW);
-    FallEntities();
-    if (!isPortalMode) {
-        RefillEntities();
-        UpdateCandyIcon();
-        co_await WaitForAllFinish(m_CreateSpecialRW);
-    } else {
-        // Pieces pass the portals before anything new enters from the top.
-        co_await WaitForAllFinish(m_CreateSpecialRW);
-        co_await WaitForAllFinish(m_DestroySpecialRW);
-        co_await WaitForAllFinish(m_MainRW);
-        RefillEntities();
-        UpdateCandyIcon();
-        co_await WaitForAllFinish(m_CreateSpecialRW);
-    }
-    co_await WaitForAllFinish(m_DestroySpecialRW);
-    co_await WaitForAllFinish(m_MainRW);
+    co_await coSettle(true);
 
     // Stage 3: use the move and run the end-of-move actions.
     listDropToBot.clear();
     if (accepted) {
         m_Moves = std::max(m_Moves - 1, 0);
-        UIOrder::Instance()->SetMoves(m_Moves);
+        LevelPanel::Current().SetMoves(m_Moves);
         for (int x = 0; x < int(board.size()); ++x)
             for (int y = 0; y < int(board[size_t(x)].size()); ++y) {
                 Tile& cell = At(x, y);
@@ -164,20 +142,7 @@ Co Board::CheckMatchAndFill(Tile& tile) {
         if (tapped->m_MapObject) tapped->NotMatchAnim();
         SoundSink::Play(SoundName::NoMatch);
     }
-    co_await WaitAllStages();
-
-    // Drop-to-bottom pieces act last, so that one on its finish line leaves
-    // after everything else has moved. A cell emptied in the meantime is
-    // skipped: nothing would report its task. A cell that another piece has
-    // fallen into since is skipped too: that piece has had its action this
-    // move already (a count-down candy would otherwise count twice).
-    const std::vector<Tile*> dropCells = listDropToBot;
-    for (Tile* cell : dropCells) {
-        if (!HoldsPiece(*cell) || cell->boardObject->m_MapObject->m_ID != OBJECT_ID::DROP_TO_BOT) continue;
-        m_EndMoveRW.AddTask();
-        cell->boardObject->ActionEndMove();
-    }
-    co_await WaitAllStages();
+    co_await coDropToBottomActs();
 
     // Stage 4: the outcome. Goals win over an empty move counter.
     const bool complete = GoalLedger::Current().IsAllComplete();
@@ -186,18 +151,14 @@ Co Board::CheckMatchAndFill(Tile& tile) {
             FallEntities();
             RefillEntities();
             UpdateCandyIcon();
-            co_await WaitForAllFinish(m_CreateSpecialRW);
-            co_await WaitForAllFinish(m_DestroySpecialRW);
-            co_await WaitForAllFinish(m_MainRW);
+            co_await WaitForRest();
             StartCoroutine(coShowBeforeWin(), "coShowBeforeWin");
         } else {
             ShowInViewCentre(m_TimeUp);
             FallEntities();
             RefillEntities();
             UpdateCandyIcon();
-            co_await WaitForAllFinish(m_CreateSpecialRW);
-            co_await WaitForAllFinish(m_DestroySpecialRW);
-            co_await WaitForAllFinish(m_MainRW);
+            co_await WaitForRest();
             co_await WaitForSeconds(kTimeUpSeconds);
             if (m_TimeUp) m_TimeUp->SetActive(false);
             ShowResult(false);
@@ -211,23 +172,59 @@ Co Board::CheckMatchAndFill(Tile& tile) {
     // Stage 5: close the turn.
     UpdateCandyIcon();
     StartCoroutine(CheckNoMove(), "CheckNoMove");
+    co_await coCloseTurn();
+    m_CooldownBoom = false;
+    if (accepted && (m_Moves == kWarnFew || m_Moves == kWarnSome)) ShowWarning(m_Moves);
+}
+
+Co Board::WaitForRest() {
+    co_await WaitForAllFinish(m_CreateSpecialRW);
+    co_await WaitForAllFinish(m_DestroySpecialRW);
+    co_await WaitForAllFinish(m_MainRW);
+}
+
+Co Board::WaitAllStages() {
+    co_await WaitForRest();
+    co_await WaitForAllFinish(m_EndMoveRW);
+}
+
+Co Board::coSettle(bool markGroups) {
+    co_await WaitForRest();
+    FallEntities();
+    if (isPortalMode) {
+        // Pieces pass the portals before anything new enters from the top.
+        co_await WaitForRest();
+    }
+    RefillEntities();
+    if (markGroups) UpdateCandyIcon();
+    co_await WaitForRest();
+}
+
+Co Board::coDropToBottomActs() {
+    co_await WaitAllStages();
+    // One on its finish line leaves after everything else has moved. A cell
+    // emptied in the meantime is skipped: nothing would report its task. A
+    // cell that another piece has fallen into since is skipped too: that
+    // piece has had its action this move already (a count-down candy would
+    // otherwise count twice).
+    const std::vector<Tile*> dropCells = listDropToBot;
+    for (Tile* cell : dropCells) {
+        if (!HoldsPiece(*cell) || cell->boardObject->m_MapObject->m_ID != OBJECT_ID::DROP_TO_BOT) continue;
+        m_EndMoveRW.AddTask();
+        cell->boardObject->ActionEndMove();
+    }
+    co_await WaitAllStages();
+}
+
+Co Board::coCloseTurn() {
     co_await WaitForAllFinish(m_NoMoveRW);
     co_await WaitForAllFinish(m_MainRW);
     co_await WaitForAllFinish(m_FlyerRW);
     m_DestroySnowThisMove = false;
     m_SnowLan = false;
-    m_CooldownBoom = false;
     m_ListGhostSwap.clear();
     m_MatchRW.OnTaskComplete();
     listDropToBot.clear();
-    if (accepted && (m_Moves == kWarnFew || m_Moves == kWarnSome)) ShowWarning(m_Moves);
-}
-
-Co Board::WaitAllStages() {
-    co_await WaitForAllFinish(m_CreateSpecialRW);
-    co_await WaitForAllFinish(m_DestroySpecialRW);
-    co_await WaitForAllFinish(m_MainRW);
-    co_await WaitForAllFinish(m_EndMoveRW);
 }
 
 // ------------------------------------------------------------- the outcome
@@ -254,7 +251,7 @@ void Board::EndLevel(bool isWin) {
 
 void Board::AddMove(int num) {
     m_Moves += num;
-    UIOrder::Instance()->SetMoves(m_Moves);
+    LevelPanel::Current().SetMoves(m_Moves);
 }
 
 Co Board::coShowBeforeWin() {
@@ -267,13 +264,13 @@ Co Board::coShowBeforeWin() {
     const int rest = moves % kMovesPerStar;
     for (int i = 0; i < stars; ++i) {
         m_Moves -= kMovesPerStar;
-        UIOrder::Instance()->SetMoves(m_Moves);
+        LevelPanel::Current().SetMoves(m_Moves);
         LaunchStar();
         co_await WaitForSeconds(kStarInterval);
     }
     if (rest > 0) {
         m_Moves -= rest;
-        UIOrder::Instance()->SetMoves(m_Moves);
+        LevelPanel::Current().SetMoves(m_Moves);
         LaunchStar();
         co_await WaitForSeconds(kStarInterval);
     }
@@ -283,29 +280,8 @@ Co Board::coShowBeforeWin() {
 }
 
 void Board::LaunchStar() {
-    // From the moves label to the third star mark of the star bar.
-    UIOrder* order = UIOrder::Instance();
-    Vector3 from = order->m_TextMoves ? WorldPositionOf(order->m_TextMoves->gameObject()) : transform().position();
-    GameObject* target = nullptr;
-    if (UIStarBar* bar = UIStarBar::FindInScene())
-        if (bar->m_StarBar.size() > 2) target = bar->m_StarBar[2];
-    GameObject* star = Pools::Spawn("StarCollect", Vector3{from.x, from.y, 0}, gameObject());
-    StarCollect* flight = star ? star->GetComponent<StarCollect>() : nullptr;
-    if (!flight) {
-        // Without a flight the points still count, as on landing.
-        if (star) Pools::Despawn(star);
-        m_Score += StarCollect::kPoints;
-        return;
-    }
-    if (target) {
-        flight->Fly(target);
-    } else {
-        // No star bar on screen: the star lands where it was launched.
-        GameObject* spot = GameObject::Create("StarTarget", gameObject());
-        spot->transform.SetPosition(star->transform.position());
-        flight->Fly(spot);
-        GameObject::Destroy(spot);
-    }
+    // Without a star in flight the points still count, as on landing.
+    if (!LevelPanel::Current().LaunchStar(gameObject())) m_Score += LevelPanel::kStarPoints;
 }
 
 void Board::ShowWarning(int num) {

@@ -1,5 +1,7 @@
 #include "pieces/PiecePools.h"
 
+#include <map>
+
 #include "pieces/Balloon.h"
 #include "pieces/BalloonTree.h"
 #include "pieces/BirdCage.h"
@@ -21,7 +23,6 @@
 #include "pieces/SnowMan.h"
 #include "pieces/SpecialCandy.h"
 #include "pieces/WoodBox.h"
-#include "play/OrderCollect.h"
 
 namespace {
 // The falling iron layer of a wooden box: a plain picture that the box's
@@ -34,11 +35,20 @@ GameObject* MakeDropIron() {
     return root;
 }
 
-GameObject* MakeFireFly() {
-    const std::string& picture = PieceArt::Pic("OrderCollectFireFly.m_Sprite", 0);
-    return OrderCollect::MakeTemplate("OrderCollectFireFly", picture.empty() ? "firefly" : picture.c_str());
+std::map<std::string, Pools::Factory>& FlightTemplates() {
+    static std::map<std::string, Pools::Factory> templates;
+    return templates;
 }
 }  // namespace
+
+void SetFlightTemplate(const std::string& name, Pools::Factory factory) {
+    FlightTemplates()[name] = std::move(factory);
+}
+
+Pools::Factory FlightTemplate(const std::string& name) {
+    auto found = FlightTemplates().find(name);
+    return found == FlightTemplates().end() ? Pools::Factory{} : found->second;
+}
 
 const std::vector<PiecePool>& PiecePoolTable() {
     static const std::vector<PiecePool> table = {
@@ -62,13 +72,16 @@ const std::vector<PiecePool>& PiecePoolTable() {
         {"RickShaw", 2, &RickShaw::MakeTemplate},
         {"Octopus", 2, &Octopus::MakeTemplate},
         {"Candle", 5, &Candle::MakeTemplate},
-        {"OrderCollect", 15, [] { return OrderCollect::MakeTemplate("OrderCollect", ""); }},
-        {"OrderCollectFireFly", 5, &MakeFireFly},
+        {"OrderCollect", 15, {}},
+        {"OrderCollectFireFly", 5, {}},
         {"Flyer", 5, &Flyer::MakeTemplate},
     };
     return table;
 }
 
 void PreparePiecePools() {
-    for (const PiecePool& pool : PiecePoolTable()) Pools::Prepare(pool.name, pool.factory, pool.size);
+    for (const PiecePool& pool : PiecePoolTable()) {
+        Pools::Factory factory = pool.factory ? pool.factory : FlightTemplate(pool.name);
+        if (factory) Pools::Prepare(pool.name, std::move(factory), pool.size);
+    }
 }

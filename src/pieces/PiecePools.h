@@ -11,11 +11,21 @@
 struct PiecePool {
     const char* name;
     int size;
-    Pools::Factory factory;
+    Pools::Factory factory;  // empty for a flight to the panel (see below)
 };
 
 // The table of piece and flight pools, in the order they are prepared.
 const std::vector<PiecePool>& PiecePoolTable();
 
 // Prepares every pool of the table (a pool prepared before keeps its copies).
+// A flight whose template was never handed in is left unprepared.
 void PreparePiecePools();
+
+// The flights that end on the level screen's panel (a goal's collection
+// flight "OrderCollect", the bird cage's firefly "OrderCollectFireFly", the
+// win's star "StarCollect") are the panel's own objects: the panel's layer
+// hands their templates in here when the program starts, before any pool is
+// prepared. A board without a panel launches none of them.
+void SetFlightTemplate(const std::string& name, Pools::Factory factory);
+// The template handed in under `name`, or an empty factory.
+Pools::Factory FlightTemplate(const std::string& name);

@@ -8,6 +8,10 @@
 //   class SoundSink : public RegisteredInterface<SoundSink> { ... };
 //   SoundSink::Set(this);                       // the sound manager, when created
 //   if (SoundSink* s = SoundSink::Get()) ...    // the board
+//
+// Where the owner cannot do without (the goals must still count), the upper
+// layer also leaves a fallback that makes a provider on demand, and the owner
+// asks GetOrMake().
 template <class Interface>
 class RegisteredInterface {
 public:
@@ -19,6 +23,14 @@ public:
     static void Unset(const Interface* provider) {
         if (s_Current == provider) s_Current = nullptr;
     }
+    // The registered implementation; with none, the fallback is asked to make
+    // and register one first. nullptr when there is neither.
+    static Interface* GetOrMake() {
+        if (!s_Current && s_Make) s_Make();
+        return s_Current;
+    }
+    // The maker GetOrMake asks when nothing is registered (nullptr: none).
+    static void SetFallback(Interface* (*make)()) { s_Make = make; }
 
 protected:
     RegisteredInterface() = default;
@@ -26,4 +38,5 @@ protected:
 
 private:
     static inline Interface* s_Current = nullptr;
+    static inline Interface* (*s_Make)() = nullptr;
 };

@@ -180,6 +180,11 @@ UIStarBar* StarBarOf(const UIOrder* panel) {
     return panel ? panel->gameObject()->GetComponentInChildren<UIStarBar>(true) : nullptr;
 }
 
+UIStarBar* LevelStarBar() {
+    if (UIStarBar* bar = StarBarOf(UIOrder::Existing())) return bar;
+    return GameObject::FindObjectOfType<UIStarBar>();
+}
+
 // ------------------------------------------------------------------ landing flash
 
 void SlotLandingEffect::OnEnable() {

@@ -16,6 +16,9 @@ UIOrder* BuildIngamePanel(GameObject* canvas);
 
 // The star bar of a panel built by BuildIngamePanel (nullptr for another panel).
 UIStarBar* StarBarOf(const UIOrder* panel);
+// The level screen's star bar: the goals panel's, else the first in the
+// scene; nullptr when the scene has none.
+UIStarBar* LevelStarBar();
 
 // The short flash on a goal slot when a flight lands: it grows and fades, then
 // switches itself off so that the next landing sounds again.

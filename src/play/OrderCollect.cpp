@@ -5,6 +5,8 @@
 
 #include "board/Board.h"
 #include "pieces/PictureLists.h"
+#include "pieces/PieceArt.h"
+#include "pieces/PiecePools.h"
 #include "platform/Camera.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -226,3 +228,18 @@ GameObject* OrderCollect::MakeTemplate(const char* name, const char* picture) {
     flight->m_Icon = overlay;
     return root;
 }
+
+namespace {
+// The firefly takes its picture from the piece art of the bird cage's release.
+GameObject* MakeFireFly() {
+    const std::string& picture = PieceArt::Pic("OrderCollectFireFly.m_Sprite", 0);
+    return OrderCollect::MakeTemplate("OrderCollectFireFly", picture.empty() ? "firefly" : picture.c_str());
+}
+
+// The collection flights are handed to the piece pools when the program starts.
+const bool s_TemplatesHandedIn = [] {
+    SetFlightTemplate("OrderCollect", [] { return OrderCollect::MakeTemplate("OrderCollect", ""); });
+    SetFlightTemplate("OrderCollectFireFly", &MakeFireFly);
+    return true;
+}();
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "pieces/PictureLists.h"
+#include "pieces/PiecePools.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -40,3 +41,8 @@ GameObject* StarCollect::MakeTemplate() {
     root->AddComponent<StarCollect>();
     return root;
 }
+
+namespace {
+// The win's star is handed to the effect pools when the program starts.
+const bool s_TemplateHandedIn = (SetFlightTemplate("StarCollect", &StarCollect::MakeTemplate), true);
+}  // namespace

@@ -5,13 +5,17 @@
 
 #include "board/Board.h"
 #include "pieces/PictureLists.h"
+#include "play/IngamePanel.h"
 #include "play/OrderCollect.h"
+#include "play/StarCollect.h"
 #include "play/UIOrderItem.h"
+#include "play/UIStarBar.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "platform/UIWorld.h"
 
 UIOrder* UIOrder::CreateBare(GameObject* parent) {
     GameObject* root = GameObject::Create("UIOrder", parent);
@@ -25,17 +29,27 @@ UIOrder* UIOrder::CreateBare(GameObject* parent) {
 }
 
 namespace {
-// Without a panel in the scene the board's goals still count, on a bare one.
-GoalLedger* MakeBarePanel() { return UIOrder::Instance(); }
-const bool s_FallbackSet = (GoalLedger::SetFallback(&MakeBarePanel), true);
+// Without a panel in the scene the board's goals still count and its moves
+// are still shown, on a bare one.
+GoalLedger* MakeBareLedger() { return UIOrder::Instance(); }
+LevelPanel* MakeBarePanel() { return UIOrder::Instance(); }
+const bool s_FallbackSet = [] {
+    GoalLedger::SetFallback(&MakeBareLedger);
+    LevelPanel::SetFallback(&MakeBarePanel);
+    return true;
+}();
 }  // namespace
 
 void UIOrder::InitInstance() {
     (void)s_FallbackSet;
     GoalLedger::Set(this);
+    LevelPanel::Set(this);
 }
 
-void UIOrder::OnDestroy() { GoalLedger::Unset(this); }
+void UIOrder::OnDestroy() {
+    GoalLedger::Unset(this);
+    LevelPanel::Unset(this);
+}
 
 // ------------------------------------------------------------------ set-up
 
@@ -64,6 +78,35 @@ void UIOrder::Setup(const MapTarget& target) {
         item->m_MapObject = goal;
         item->m_Quantity = quantity;
     }
+}
+
+void UIOrder::SetupLevel(int level, const MapTarget& target, int moves) {
+    SetLevel(level);
+    Setup(target);
+    SetMoves(moves);
+    if (UIStarBar* bar = LevelStarBar()) bar->Setup(target.m_Star1, target.m_Star2, target.m_Star3);
+}
+
+bool UIOrder::LaunchStar(GameObject* board) {
+    const Vector3 from = m_TextMoves ? WorldPositionOf(m_TextMoves->gameObject()) : board->transform.position();
+    GameObject* target = nullptr;
+    if (UIStarBar* bar = UIStarBar::FindInScene())
+        if (bar->m_StarBar.size() > 2) target = bar->m_StarBar[2];
+    GameObject* star = Pools::Spawn("StarCollect", Vector3{from.x, from.y, 0}, board);
+    StarCollect* flight = star ? star->GetComponent<StarCollect>() : nullptr;
+    if (!flight) {
+        if (star) Pools::Despawn(star);
+        return false;
+    }
+    if (target) {
+        flight->Fly(target);
+    } else {
+        GameObject* spot = GameObject::Create("StarTarget", board);
+        spot->transform.SetPosition(star->transform.position());
+        flight->Fly(spot);
+        GameObject::Destroy(spot);
+    }
+    return true;
 }
 
 void UIOrder::SetLevel(int level) {

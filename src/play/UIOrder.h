@@ -8,7 +8,7 @@
 // which goal pieces are still missing.
 //
 // There is one panel, reached through Instance(); it registers itself when its
-// object is created, also as the board's goal ledger. Asking before one
+// object is created, also as the board's goal ledger and level panel. Asking before one
 // exists makes a bare one (kMaxGoals slots without pictures) so that the
 // goals still count; the real panel built later takes its place. The
 // accounting itself is the board's goal rules (GoalRules) applied to the slots.
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "board/GoalLedger.h"
+#include "board/LevelPanel.h"
 #include "level/MapInfo.h"
 #include "platform/GameObject.h"
 #include "platform/MonoSingleton.h"
@@ -25,7 +26,7 @@
 class UIOrderItem;
 class UIText;
 
-class UIOrder : public MonoSingleton<UIOrder>, public GoalLedger {
+class UIOrder : public MonoSingleton<UIOrder>, public GoalLedger, public LevelPanel {
 public:
     std::vector<UIOrderItem*> m_ListUIOrderItem;  // the slots, in display order
     UIText* m_TextMoves = nullptr;                // moves left
@@ -37,7 +38,14 @@ public:
     void Setup(const MapTarget& target);
     void SetLevel(int level);
     // The moves label shows `moves` and squashes once.
-    void SetMoves(int moves);
+    void SetMoves(int moves) override;
+
+    // The board's level panel: the level number, the goals, the moves and
+    // the star bar's thresholds for a level being read; a star of the win
+    // flies from the moves label to the star bar's third mark (where there is
+    // no star bar it lands where it starts).
+    void SetupLevel(int level, const MapTarget& target, int moves) override;
+    bool LaunchStar(GameObject* board) override;
 
     // Does a leaving piece count, and for which slot: the 1-based slot number
     // (its logical count already lowered) or 0. `kind` is the piece's goal
@@ -82,7 +90,8 @@ public:
     // The empty panel Instance() makes: a bare one.
     static UIOrder* MakeTemporaryInstance() { return CreateBare(); }
 
-    // The registered panel is the board's goal ledger until it is destroyed.
+    // The registered panel is the board's goal ledger and level panel until
+    // it is destroyed.
     void InitInstance() override;
     void OnDestroy() override;
 

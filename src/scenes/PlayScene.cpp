@@ -15,6 +15,7 @@
 #include "platform/Sequence.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "play/IngamePanel.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 #include "progress/PlayerInfo.h"
@@ -416,7 +417,7 @@ Co PlayScene::coShowWinView(float delay) {
     if (m_PopupResult) {
         if (Board* board = PlayBoard()) {
             m_PopupResult->m_Score = board->m_Score;
-            m_PopupResult->m_StarBar = board->StarBar();
+            m_PopupResult->m_StarBar = LevelStarBar();
         }
         m_PopupResult->ShowResult(true);
     }

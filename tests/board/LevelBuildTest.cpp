@@ -15,6 +15,7 @@
 #include "platform/Pool.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "play/IngamePanel.h"
 #include "play/UIOrder.h"
 #include "play/UIOrderItem.h"
 #include "play/UIStarBar.h"
@@ -147,7 +148,7 @@ TEST_F(BoardSceneTest, GoalsPanelAndStarBarAreSetForTheLevel) {
     EXPECT_EQ(order->m_ListUIOrderItem[0]->m_MapObject->m_Color, OBJECT_COLOR::RED);
     EXPECT_EQ(order->m_ListUIOrderItem[0]->m_Quantity, 10);
     EXPECT_EQ(order->count, 0);
-    UIStarBar* bar = board->StarBar();
+    UIStarBar* bar = LevelStarBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->m_StarScore, (std::array<int, 3>{1000, 2000, 3000}));
     EXPECT_EQ(bar->GetStar(), 0);

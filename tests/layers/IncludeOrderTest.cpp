@@ -50,17 +50,10 @@ std::string LayerOrderText() {
 }
 
 // Includes that still point up and are known: each is "file|included path".
-// The board still sets up the goals panel, its moves label and the star bar
-// for a level, launches the win's star flights, shows the boosters' moves and
-// fills the flight pools this way; an entry whose include has gone must be
-// taken out of the list.
+// There are none left; an entry whose include has gone must be taken out of
+// the list, so the list only ever shrinks.
 const std::set<std::string>& PendingUpwardIncludes() {
-    static const std::set<std::string> pending = {
-        "board/Board.cpp|play/IngamePanel.h",        "board/Board.cpp|play/UIOrder.h",
-        "board/Board.cpp|play/UIStarBar.h",          "board/BoardEffects.cpp|play/StarCollect.h",
-        "board/Resolve.cpp|play/StarCollect.h",      "board/Resolve.cpp|play/UIOrder.h",
-        "board/Resolve.cpp|play/UIStarBar.h",        "pieces/PiecePools.cpp|play/OrderCollect.h",
-    };
+    static const std::set<std::string> pending = {};
     return pending;
 }
 

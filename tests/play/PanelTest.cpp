@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "../pieces/PieceWorld.h"
+#include "board/BoardEffects.h"
 #include "play/IngamePanel.h"
+#include "play/StarCollect.h"
 #include "play/UIStarBar.h"
 #include "platform/Camera.h"
 #include "platform/UI.h"
@@ -118,6 +120,29 @@ TEST_F(PanelTest, FlightsAimAtTheSlotThroughTheMainCamera) {
     EXPECT_FLOAT_EQ(first.z, 0.f);
     // 145 reference units apart on a 1080-wide canvas seen 17 * 9 / 16 units wide.
     EXPECT_NEAR(second.x - first.x, 145.f / 1080.f * (17.f * 540.f / 960.f), 1e-3f);
+}
+
+// The flights that end on the panel are the panel's own objects, handed to
+// the board's pools: every copy the pools make flies as its kind does.
+TEST_F(PanelTest, ThePanelsFlightsFillTheBoardsPoolsWithTheirOwnCopies) {
+    PrepareBoardPools();
+    struct Row {
+        const char* pool;
+        bool star;  // a star of the win, else a collection flight
+        int copies;
+    };
+    const Row rows[] = {{"OrderCollect", false, 15}, {"OrderCollectFireFly", false, 5}, {"StarCollect", true, 6}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pool);
+        ASSERT_TRUE(Pools::Has(row.pool));
+        EXPECT_EQ(Pools::CountAvailable(row.pool), row.copies);
+        GameObject* copy = Pools::Spawn(row.pool, Vector3{0, 0, 0});
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->name, row.pool);
+        EXPECT_EQ(copy->GetComponent<StarCollect>() != nullptr, row.star);
+        EXPECT_EQ(copy->GetComponent<OrderCollect>() != nullptr, !row.star);
+        Pools::Despawn(copy);
+    }
 }
 
 }  // namespace

@@ -7,24 +7,12 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: convert_levels.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: convert_levels.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start convert_levels "$@"
 convert="$build/tapfall-convert"
 sim="$build/tapfall-sim"
 fixtures="$source/tests/fixtures/convert"
-
-if [ ! -x "$convert" ]; then
-  echo "convert_levels: skipped: $convert was not built"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "convert_levels: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$convert"
 
 # --- one sound, one broken (wrong row length) and one not JSON, in one run ---
 "$convert" --out "$work/out" "$fixtures/level_13.json" "$fixtures/level_12.json" "$fixtures/level_14" \
@@ -66,8 +54,4 @@ if [ -x "$sim" ] && [ -f "$work/out/12.json" ]; then
   grep -q '"moves":25' "$work/sim.out" || fail "the converted level: not 25 moves: $(head -c 200 "$work/sim.out")"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "convert_levels: $failures failure(s)"
-  exit 1
-fi
-echo "convert_levels: ok"
+finish ok

@@ -6,25 +6,11 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: gallery_shots.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start gallery_shots "$@"
 game="$build/tapfall"
-
-if [ ! -x "$game" ]; then
-  echo "gallery_shots: skipped: $game was not built (configure with -DTAPFALL_SDL=ON)"
-  exit 0
-fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "gallery_shots: skipped: xvfb-run is not installed (scripts/setup.sh installs it)"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "gallery_shots: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$game" "configure with -DTAPFALL_SDL=ON"
+need_tools xvfb-run "is not installed (scripts/setup.sh installs it)"
 
 # "PATH WIDTH HEIGHT COLOURS" for each PNG given, by the shared reader; a file
 # it cannot read gives "PATH error the_problem".
@@ -94,8 +80,4 @@ rc=$?
 grep -q "^tapfall: cannot use $work/plain-file/shots as the screenshot folder" "$work/bad.err" ||
   fail "the unusable folder was not named: $(head -c 300 "$work/bad.err")"
 
-if [ $failures -ne 0 ]; then
-  echo "gallery_shots: $failures check(s) failed"
-  exit 1
-fi
-echo "gallery_shots: all checks passed"
+finish

@@ -15,27 +15,12 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: game_loop.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: game_loop.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start game_loop "$@"
 sim="$build/tapfall-sim"
 maps="$source/tests/fixtures/game"
-
-if [ ! -x "$sim" ]; then
-  echo "game_loop: skipped: $sim was not built"
-  exit 0
-fi
-if ! command -v python3 >/dev/null 2>&1; then
-  echo "game_loop: skipped: python3 is needed to read the JSON lines"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "game_loop: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$sim"
+need_tools python3 "is needed to read the JSON lines"
 
 # run NAME DATA-FOLDER ACTION... : the driver's lines in NAME.out, with the
 # options in `options` (empty unless set for one run)
@@ -48,11 +33,6 @@ run() {
   "$sim" --game --data-dir "$work/$data" --maps "$maps" --seed 3 ${options[@]+"${options[@]}"} "${args[@]}" \
     >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"
-}
-status() { cat "$work/$1.status"; }
-# A python expression over the lines `L` (each a parsed JSON object).
-lines() {
-  python3 -c 'import json,sys; L=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2], {"L": L}))' "$1" "$2"
 }
 # check NAME EXPRESSION WHAT: fails with WHAT unless the expression is True
 check() {
@@ -187,8 +167,4 @@ run bad bad "press ButtonStart" "jump 3"
   fail "bad: expected one line naming the action, got: $(cat "$work/bad.err")"
 [ -s "$work/bad.out" ] && fail "bad: nothing should be played before a usage error"
 
-if [ "$failures" -gt 0 ]; then
-  echo "game_loop: $failures check(s) failed"
-  exit 1
-fi
-echo "game_loop: all checks passed"
+finish

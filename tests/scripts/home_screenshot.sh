@@ -8,26 +8,12 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: home_screenshot.sh BUILD_DIR SOURCE_DIR}
-source_dir=${2:?usage: home_screenshot.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start home_screenshot "$@"
+source_dir=$source
 game="$build/tapfall"
-
-if [ ! -x "$game" ]; then
-  echo "home_screenshot: skipped: $game was not built (configure with -DTAPFALL_SDL=ON)"
-  exit 0
-fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "home_screenshot: skipped: xvfb-run is not installed"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "home_screenshot: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$game" "configure with -DTAPFALL_SDL=ON"
+need_tools xvfb-run
 
 # "WIDTH HEIGHT COLOURS HUES" of a PNG, by the shared reader.
 png_colours() {
@@ -86,8 +72,4 @@ if [ -f "$bad" ]; then
   grep -q "truncated.json" "$work/badlevel.err" || fail "the message does not name the broken level file: $(head -c 300 "$work/badlevel.err")"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "home_screenshot: $failures check(s) failed"
-  exit 1
-fi
-echo "home_screenshot: all checks passed"
+finish

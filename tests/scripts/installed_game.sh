@@ -7,26 +7,11 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: installed_game.sh BUILD_DIR SOURCE_DIR}
-source_dir=${2:?usage: installed_game.sh BUILD_DIR SOURCE_DIR}
-source_dir=$(cd "$source_dir" && pwd -P)
-
-if [ ! -x "$build/tapfall" ]; then
-  echo "installed_game: skipped: $build/tapfall was not built"
-  exit 0
-fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "installed_game: skipped: xvfb-run is not installed"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "installed_game: FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start installed_game "$@"
+source_dir=$(cd "$source" && pwd -P)
+need_built "$build/tapfall"
+need_tools xvfb-run
 
 prefix="$work/prefix"
 if ! cmake --install "$build" --prefix "$prefix" >"$work/install.out" 2>&1; then
@@ -77,8 +62,4 @@ rc=$?
 [ $rc -ne 0 ] || fail "without its data the game exited with 0"
 grep -q "game data folder .* has no pictures.*share/tapfall" "$work/nodata.err" || fail "without its data the message was: $(head -c 300 "$work/nodata.err")"
 
-if [ $failures -ne 0 ]; then
-  echo "installed_game: $failures check(s) failed"
-  exit 1
-fi
-echo "installed_game: all checks passed"
+finish

@@ -7,25 +7,11 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: services_options.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start services_options "$@"
 game="$build/tapfall"
-
-if [ ! -x "$game" ]; then
-  echo "services_options: skipped: $game was not built (configure with -DTAPFALL_SDL=ON)"
-  exit 0
-fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "services_options: skipped: xvfb-run is not installed"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "services_options: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$game" "configure with -DTAPFALL_SDL=ON"
+need_tools xvfb-run
 
 run_game() {  # name, data folder, arguments...
   local name=$1 data=$2
@@ -59,8 +45,4 @@ grep -q -- "--ads" "$work/bad.out" || fail "the refusal does not name --ads: $(c
 [ $? -eq 2 ] || fail "a missing settings file was not refused"
 grep -q "missing.json" "$work/bad2.out" || fail "the refusal does not name the file: $(cat "$work/bad2.out")"
 
-if [ $failures -ne 0 ]; then
-  echo "services_options: $failures check(s) failed"
-  exit 1
-fi
-echo "services_options: reminders listed, stand-in switches accepted, analytics in its file"
+finish "reminders listed, stand-in switches accepted, analytics in its file"

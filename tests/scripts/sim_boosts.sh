@@ -6,37 +6,13 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: sim_boosts.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: sim_boosts.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start sim_boosts "$@"
 sim="$build/tapfall-sim"
+program=$sim
 fixtures="$source/tests/fixtures/turn"
-
-if [ ! -x "$sim" ]; then
-  echo "sim_boosts: skipped: $sim was not built"
-  exit 0
-fi
-if ! command -v python3 >/dev/null 2>&1; then
-  echo "sim_boosts: skipped: python3 is needed to read the JSON lines"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "sim_boosts: FAIL: $*"
-  failures=$((failures + 1))
-}
-run() {
-  local name=$1
-  shift
-  "$sim" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  echo $? >"$work/$name.status"
-}
-status() { cat "$work/$1.status"; }
-lines() {
-  python3 -c 'import json,sys; L=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2], {"L": L}))' "$1" "$2"
-}
+need_built "$sim"
+need_tools python3 "is needed to read the JSON lines"
 
 # --- taps and boosters in the order given -------------------------------------
 run mixed --level-file "$fixtures/pair.json" --tap 0,0 --boost BOMB@2,2 --tap 1,1 --boost SWAP@0,0:1,0
@@ -66,8 +42,4 @@ for bad in BOMB NUKE@1,1 SWAP@1,1 BOMB@1,1:2,2 SWAP@1,1:1,1 V@9,1; do
   grep -q -- "--boost" "$work/bad.err" || fail "bad '$bad': the message does not name --boost: $(cat "$work/bad.err")"
 done
 
-if [ "$failures" -gt 0 ]; then
-  echo "sim_boosts: $failures failure(s)"
-  exit 1
-fi
-echo "sim_boosts: ok"
+finish ok

@@ -6,32 +6,12 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: sim_smoke.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: sim_smoke.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start sim_smoke "$@"
 sim="$build/tapfall-sim"
+program=$sim
 fixtures="$source/tests/fixtures/board"
-
-if [ ! -x "$sim" ]; then
-  echo "sim_smoke: skipped: $sim was not built"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "sim_smoke: FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# run NAME ARGS...: stdout, stderr and status of one run land in $work/NAME.*
-run() {
-  local name=$1
-  shift
-  "$sim" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  echo $? >"$work/$name.status"
-}
-status() { cat "$work/$1.status"; }
+need_built "$sim"
 
 # A JSON field of a one-line output, read with python when it is there.
 have_python=0
@@ -103,8 +83,4 @@ done
 run help --help
 [ "$(status help)" = 0 ] || fail "--help should exit 0"
 
-if [ $failures -gt 0 ]; then
-  echo "sim_smoke: $failures failure(s)"
-  exit 1
-fi
-echo "sim_smoke: ok"
+finish ok

@@ -7,40 +7,14 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: sim_taps.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: sim_taps.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start sim_taps "$@"
 sim="$build/tapfall-sim"
+program=$sim
 fixtures="$source/tests/fixtures/turn"
 levels="$source/assets/maps"
-
-if [ ! -x "$sim" ]; then
-  echo "sim_taps: skipped: $sim was not built"
-  exit 0
-fi
-if ! command -v python3 >/dev/null 2>&1; then
-  echo "sim_taps: skipped: python3 is needed to read the JSON lines"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "sim_taps: FAIL: $*"
-  failures=$((failures + 1))
-}
-
-run() {
-  local name=$1
-  shift
-  "$sim" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  echo $? >"$work/$name.status"
-}
-status() { cat "$work/$1.status"; }
-# A python expression over the list of lines `L` (each a parsed JSON object).
-lines() {
-  python3 -c 'import json,sys; L=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2], {"L": L}))' "$1" "$2"
-}
+need_built "$sim"
+need_tools python3 "is needed to read the JSON lines"
 
 # --- taps, one line per turn --------------------------------------------------
 run pair --level-file "$fixtures/pair.json" --tap 0,0 --tap 2,2 --seed 5
@@ -94,8 +68,4 @@ done
 run badauto --level-file "$fixtures/pair.json" --autoplay -1
 [ "$(status badauto)" = 2 ] || fail "--autoplay -1: exit $(status badauto), expected 2"
 
-if [ $failures -gt 0 ]; then
-  echo "sim_taps: $failures failure(s)"
-  exit 1
-fi
-echo "sim_taps: ok"
+finish ok

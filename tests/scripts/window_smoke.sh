@@ -6,25 +6,11 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: window_smoke.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start window_smoke "$@"
 game="$build/tapfall"
-
-if [ ! -x "$game" ]; then
-  echo "window_smoke: skipped: $game was not built (configure with -DTAPFALL_SDL=ON)"
-  exit 0
-fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "window_smoke: skipped: xvfb-run is not installed (scripts/setup.sh installs it)"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "window_smoke: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$game" "configure with -DTAPFALL_SDL=ON"
+need_tools xvfb-run "is not installed (scripts/setup.sh installs it)"
 
 # "WIDTH HEIGHT COLOURS HUES" of a PNG, by the shared reader.
 png_stats() {
@@ -94,8 +80,4 @@ for option in --data-dir --level --level-file --seed --fullscreen --window --scr
   grep -q -- "$option" "$work/help.out" || fail "--help does not list $option"
 done
 
-if [ $failures -ne 0 ]; then
-  echo "window_smoke: $failures check(s) failed"
-  exit 1
-fi
-echo "window_smoke: all checks passed"
+finish

@@ -15,6 +15,7 @@
 #include "ui/SoundManager.h"
 
 #include "pieces/CandyCooldown.h"
+#include "play/IngamePanel.h"
 #include "play/UIOrder.h"
 #include "play/UIOrderItem.h"
 #include "play/UIStarBar.h"
@@ -174,7 +175,7 @@ json Scenario::BoardJson(Board& board) {
     out["moves"] = board.m_Moves;
     out["score"] = board.m_Score;
     int stars = 0;
-    if (UIStarBar* bar = board.StarBar()) stars = bar->GetStar();
+    if (UIStarBar* bar = LevelStarBar()) stars = bar->GetStar();
     out["stars"] = stars;
     out["outcome"] = board.m_Outcome == Board::LevelOutcome::Won    ? "won"
                      : board.m_Outcome == Board::LevelOutcome::Lost ? "lost"
