@@ -197,9 +197,7 @@ void Board::ReadMap() {
     isMusroomColorMode = GoalQuantity(OBJECT_ID::MUSHROOM_COLOR) > 0;
 }
 
-void Board::SetupGoalsPanel(int level) {
-    LevelPanel::Current().SetupLevel(level, m_CurrentMap->m_MapTarget, m_Moves);
-}
+void Board::SetupGoalsPanel(int level) { LevelPanel::Current().SetupLevel(level, m_CurrentMap->m_MapTarget, m_Moves); }
 
 int Board::GoalQuantity(OBJECT_ID id) const {
     return GoalLedger::Current().GetOderById(EnumValue(id));

@@ -343,7 +343,8 @@ Co Board::coUseBoost(BOOSTER_TYPE type, Tile& tile) {
     for (int cx = 0; cx < int(board.size()); ++cx)
         for (int cy = 0; cy < int(board[size_t(cx)].size()); ++cy) {
             Tile& t = At(cx, cy);
-            if (HoldsPiece(t) && t.boardObject->m_MapObject->m_ID == OBJECT_ID::DROP_TO_BOT) listDropToBot.push_back(&t);
+            if (HoldsPiece(t) && t.boardObject->m_MapObject->m_ID == OBJECT_ID::DROP_TO_BOT)
+                listDropToBot.push_back(&t);
         }
     co_await coDropToBottomActs();
 
