@@ -64,6 +64,16 @@ void GatherInto(Board& board, const std::vector<Tile*>& group, const Tile& targe
     }
 }
 
+// The gathered pieces leave without a trace and their cells are emptied;
+// `keep` (nullptr: none) stays as it is.
+void ClearGathered(const std::vector<Tile*>& group, const Tile* keep = nullptr) {
+    for (Tile* cell : group) {
+        if (cell == keep) continue;
+        if (Board::HoldsPiece(*cell)) cell->boardObject->CreateSpecialComplete();
+        EmptyCell(*cell);
+    }
+}
+
 // A new piece on `cell`, standing there at once (no fall).
 BoardObject* PlaceNew(Board& board, Tile& cell, OBJECT_ID id, int hp, OBJECT_SPECIAL_TYPE special,
                       OBJECT_COLOR colour) {
@@ -186,10 +196,7 @@ Co Board::CreateSpecial(OBJECT_SPECIAL_TYPE specialType, Tile& target) {
     co_await WaitForOwnTask(m_CreateSpecialRW);
 
     // The gathered pieces leave without a trace; the special takes their place.
-    for (Tile* cell : group) {
-        if (HoldsPiece(*cell)) cell->boardObject->CreateSpecialComplete();
-        EmptyCell(*cell);
-    }
+    ClearGathered(group);
     // A rainbow keeps the colour of the group that made it; the others have none.
     const OBJECT_COLOR made = specialType == OBJECT_SPECIAL_TYPE::RAINBOW ? colour : OBJECT_COLOR::NONE;
     if (BoardObject* special = PlaceNew(*this, target, OBJECT_ID::SPECIAL_CANDY, 1, specialType, made)) {
@@ -326,10 +333,7 @@ Co Board::CombineSpecial(Tile& target) {
     GatherInto(*this, group, target);
     co_await WaitForOwnTask(m_CreateSpecialRW);
 
-    for (Tile* cell : group) {
-        if (HoldsPiece(*cell)) cell->boardObject->CreateSpecialComplete();
-        EmptyCell(*cell);
-    }
+    ClearGathered(group);
     Sound(SoundName::CombineSpecial);
 
     switch (ClassifyCombination(n, top1, top2)) {
@@ -487,11 +491,7 @@ Co Board::CombineCard(Tile& target, int hp) {
 
     // Cards of value 2 all leave and make one card of value 1; cards of value
     // 1 leave but for the tapped one, which is used up and counts.
-    for (Tile* cell : group) {
-        if (hp == 1 && cell == &target) continue;
-        if (HoldsPiece(*cell)) cell->boardObject->CreateSpecialComplete();
-        EmptyCell(*cell);
-    }
+    ClearGathered(group, hp == 1 ? &target : nullptr);
     Sound(SoundName::CreateSpecial);
 
     if (hp == 1) {
