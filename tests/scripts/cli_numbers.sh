@@ -7,25 +7,14 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: cli_numbers.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: cli_numbers.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start cli_numbers "$@"
 sim="$build/tapfall-sim"
 stats="$build/tapfall-levelstats"
 game="$build/tapfall"
 level="$source/tests/fixtures/turn/pair.json"
-
-if [ ! -x "$sim" ] || [ ! -x "$stats" ]; then
-  echo "cli_numbers: skipped: tapfall-sim or tapfall-levelstats was not built"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "cli_numbers: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$sim"
+need_built "$stats"
 
 # run PROGRAM ARGS...: leaves the output in $work/out, $work/err and the exit status in $rc.
 run() {
@@ -155,8 +144,4 @@ grep -q -- "X,Y \.\.\.\|TYPE@X,Y \.\.\.\|ACTION \.\.\." "$work/out" &&
 run "$sim" --level-file "$level" --tap 0,0 2,2
 [ "$rc" = 2 ] || fail "--tap takes one cell; a second one after it should be refused (exit $rc)"
 
-if [ $failures -ne 0 ]; then
-  echo "cli_numbers: $failures check(s) failed"
-  exit 1
-fi
-echo "cli_numbers: all checks passed"
+finish

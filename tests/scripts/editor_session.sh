@@ -8,23 +8,11 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: editor_session.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: editor_session.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start editor_session "$@"
 game="$build/tapfall"
-
-if [ ! -x "$game" ]; then
-  echo "editor_session: skipped: $game was not built"
-  exit 0
-fi
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "editor_session: skipped: $tool is not installed"
-    exit 0
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_built "$game"
+need_tools xvfb-run xdotool python3
 export TAPFALL_GAME="$game" WORK="$work"
 
 # The session itself runs inside the virtual display.
@@ -68,11 +56,6 @@ if ! timeout 120 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/session.sh" >
   exit 1
 fi
 
-failures=0
-fail() {
-  echo "editor_session: FAIL: $*"
-  failures=$((failures + 1))
-}
 saved="$work/data/levels/7.json"
 [ -f "$work/alive" ] || fail "the game did not survive the session: $(tail -5 "$work/game.out")"
 if [ -f "$saved" ]; then

@@ -5,22 +5,12 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: level_screenshot.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: level_screenshot.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start level_screenshot "$@"
 game="$build/tapfall"
 stats="$source/tests/scripts/lib/pngstats.pl"
-
-if [ ! -x "$game" ]; then
-  echo "level_screenshot: skipped: $game was not built"
-  exit 0
-fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "level_screenshot: skipped: xvfb-run is not installed"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_built "$game"
+need_tools xvfb-run
 
 if ! timeout 120 xvfb-run -a "$game" --data-dir "$work/data" --seed 7 --level 1 \
     --screenshot "$work/level.png" --frames 90 >"$work/out.txt" 2>&1; then
