@@ -105,6 +105,9 @@ public:
     BOOSTER_TYPE m_BoostSelecting = BOOSTER_TYPE::NONE;
     CameraScaler* m_CameraScaler = nullptr;
     int m_Score = 0;
+    // Counts the resolve and booster cycles of the level: a piece's special
+    // goes off at most once in each (BoardObject::m_FiredTurn).
+    int m_Turn = 0;
     bool isCardMode = false, isDTBMode = false, isBalloonColorMode = false, isMusroomColorMode = false,
          isPortalMode = false, isOctopusMode = false;
     float canMoveTime = 0, makeFunTime = 0, makeFunTimeMax = 5;

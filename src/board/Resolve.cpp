@@ -68,6 +68,7 @@ void ShowInViewCentre(GameObject* banner) {
 Co Board::CheckMatchAndFill(Tile& tile) {
     // Stage 1, the tap: runs at once, inside the tap that started the cycle.
     m_MatchRW.AddTask();
+    ++m_Turn;
     bool accepted = false;
     BoardObject* tapped = tile.boardObject;
     const MapObject record = *tapped->m_MapObject;
