@@ -178,7 +178,7 @@ void BoardObject::CheckUpper() {
 
 void BoardObject::Despawn(bool isEffect, bool isCollect, bool forceFalse) {
     Board* b = Board::Instance();
-    b->m_Score += 80;
+    b->AddScore(80);
     if (!m_MapObject) {
         m_DestroyCalled = false;
         return;
