@@ -11,6 +11,9 @@
 // that loop forever (moves, scales, turns and fades, one object each).
 // BM_DespawnWithSequences/<sequences>: one Spawn + Despawn of a pooled piece
 // (with two children) while that many sequences of other objects run.
+// BM_KillOneOfManyOnAnObject/<tweens>: one tween started and killed on an
+// object that holds that many other tweens (the cost of one ending should not
+// grow with the list).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -104,5 +107,26 @@ void BM_DespawnWithSequences(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_DespawnWithSequences)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kNanosecond);
+
+void BM_KillOneOfManyOnAnObject(benchmark::State& state) {
+    Engine::Reset();
+    GameObject* g = GameObject::Create("crowded");
+    for (int i = 0; i < int(state.range(0)); ++i)
+        Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1000.f).SetLink(g);
+    long long n = 0;
+    for (auto _ : state) {
+        Tween t = Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1.f).SetLink(g);
+        t.Kill();
+        if (++n % 4096 == 0) {
+            // The frame's tween update sweeps the ended ones out of the running list.
+            state.PauseTiming();
+            Engine::Frame();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["tweens"] = double(Tweens::ActiveCount());
+    Engine::Reset();
+}
+BENCHMARK(BM_KillOneOfManyOnAnObject)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -281,6 +281,7 @@ BoardObject* Board::CreateBoardObject(const MapObject& mapObject, bool isRefill,
     if (record.m_ID == OBJECT_ID::CANDY && record.m_Color == OBJECT_COLOR::NONE)
         record.m_Color = GetRandomCandyCorlor();
     piece->m_MapObject = record;
+    piece->m_FiredTurn = -1;
     piece->Init();
 
     tile.IsBlock = kind.isBlock;
@@ -319,6 +320,7 @@ void Board::ResetMap() {
 
     for (RoutineWaiter* w : {&m_MainRW, &m_CreateSpecialRW, &m_DestroySpecialRW, &m_EndMoveRW, &m_MatchRW, &m_NoMoveRW})
         w->Reset();
+    m_Turn = 0;
 
     m_IsBoostSelecting = false;
     m_BoostSelecting = BOOSTER_TYPE::NONE;

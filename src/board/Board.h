@@ -105,6 +105,9 @@ public:
     BOOSTER_TYPE m_BoostSelecting = BOOSTER_TYPE::NONE;
     CameraScaler* m_CameraScaler = nullptr;
     int m_Score = 0;
+    // Counts the resolve and booster cycles of the level: a piece's special
+    // goes off at most once in each (BoardObject::m_FiredTurn).
+    int m_Turn = 0;
     bool isCardMode = false, isDTBMode = false, isBalloonColorMode = false, isMusroomColorMode = false,
          isPortalMode = false, isOctopusMode = false;
     float canMoveTime = 0, makeFunTime = 0, makeFunTimeMax = 5;
@@ -325,10 +328,16 @@ public:
     // holding the turn lock from its first step to its last.
     Co CheckMatchAndFill(Tile& tile);
     // The win sequence: every five moves left (and the rest) become a star
-    // flight worth 50000 points, then the level ends as won. Holds one
-    // "main" task.
+    // worth 50000 points, then the level ends as won. Holds one "main" task.
+    // Each star flies on its own up to kMaxStarFlights of them (999 moves,
+    // the most a level file may give, make 200); more stars than that share
+    // the flights, so that any number of moves is paid out in the same time.
     Co coShowBeforeWin();
+    static constexpr int kMaxStarFlights = 200;
     void AddMove(int num);
+    // Adds points to the score, which stops at the largest int (and never
+    // goes below 0) instead of wrapping round.
+    void AddScore(long long points);
     // The few-moves-left warning (5 or 10): sound, then the warning picture
     // for two seconds.
     void ShowWarning(int num);
@@ -412,7 +421,8 @@ private:
     Co coCloseTurn();
     Co WaitForOwnTask(RoutineWaiter& waiter);
     Co coHideWarning();
-    void LaunchStar();
+    // One star flight carrying `points`, paid when it lands.
+    void LaunchStar(int points);
     void ReplaceColourBalloon(Tile& tile, OBJECT_COLOR colour);
     bool m_WinStarted = false;
     Coroutine m_CoWarning;

@@ -311,6 +311,7 @@ Co Board::coUseBoost(BOOSTER_TYPE type, Tile& tile) {
     // lock guarantees that no other booster animation is running: a count
     // left over from a level left half-way would hold this one for ever.
     m_MatchRW.AddTask();
+    ++m_Turn;
     m_BoostAnimRW.Reset();
     m_BoostAnimRW.AddTask();
     const int x = tile.X, y = tile.Y;

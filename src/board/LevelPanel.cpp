@@ -7,7 +7,7 @@ class NoPanel final : public LevelPanel {
 public:
     void SetupLevel(int, const MapTarget&, int) override {}
     void SetMoves(int) override {}
-    bool LaunchStar(GameObject*) override { return false; }
+    bool LaunchStar(GameObject*, int) override { return false; }
 };
 
 }  // namespace

@@ -23,10 +23,11 @@ public:
     virtual void SetupLevel(int level, const MapTarget& target, int moves) = 0;
     // The moves label shows `moves`.
     virtual void SetMoves(int moves) = 0;
-    // Launches one star of the win sequence under `board`; its landing adds
-    // kStarPoints to the score. False when no star could be launched: the
+    // Launches one star flight of the win sequence under `board`; its
+    // landing adds `points` to the score (kStarPoints for one star, more for
+    // a flight carrying several). False when no star could be launched: the
     // board then counts the points itself.
-    virtual bool LaunchStar(GameObject* board) = 0;
+    virtual bool LaunchStar(GameObject* board, int points) = 0;
 
     // The panel the board talks to: the one registered, else the one the
     // fallback makes (SetFallback), else one that shows nothing and launches

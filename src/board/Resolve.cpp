@@ -13,6 +13,9 @@
 // Also here: the board's side of the level's end (the win sequence that
 // turns the moves left into star flights, the outcome, the few-moves
 // warning).
+#include <algorithm>
+#include <limits>
+
 #include "board/Board.h"
 #include "board/GoalLedger.h"
 #include "board/LevelPanel.h"
@@ -68,6 +71,7 @@ void ShowInViewCentre(GameObject* banner) {
 Co Board::CheckMatchAndFill(Tile& tile) {
     // Stage 1, the tap: runs at once, inside the tap that started the cycle.
     m_MatchRW.AddTask();
+    ++m_Turn;
     bool accepted = false;
     BoardObject* tapped = tile.boardObject;
     const MapObject record = *tapped->m_MapObject;
@@ -79,7 +83,7 @@ Co Board::CheckMatchAndFill(Tile& tile) {
         const int n = int(m_TileMatches.size());
         if (n >= 2) {
             accepted = true;
-            m_Score += kCardGroupPoints * n;
+            AddScore(kCardGroupPoints * n);
             StartCoroutine(NearbyCheck(), "NearbyCheck");
             // Cards of value 1 leave together, cards of value 2 merge into one
             // card of value 1; higher values are a move that changes nothing.
@@ -91,7 +95,7 @@ Co Board::CheckMatchAndFill(Tile& tile) {
         const int n = int(m_TileMatches.size());
         // A special is a move even when it stands alone.
         accepted = true;
-        m_Score += kSpecialClusterPoints * n;
+        AddScore(kSpecialClusterPoints * n);
         StartCoroutine(NearbyCheck(), "NearbyCheck");
         if (n >= 2) {
             StartCoroutine(CombineSpecial(tile), "CombineSpecial");
@@ -104,7 +108,7 @@ Co Board::CheckMatchAndFill(Tile& tile) {
         const int n = int(m_TileMatches.size());
         if (n >= 2) {
             accepted = true;
-            m_Score += kCandyGroupPoints * n;
+            AddScore(kCandyGroupPoints * n);
             StartCoroutine(NearbyCheck(), "NearbyCheck");
             const OBJECT_SPECIAL_TYPE special = SpecialForGroupSize(n, tapped->GetNextSpecial());
             if (special != OBJECT_SPECIAL_TYPE::NONE) {
@@ -254,24 +258,29 @@ void Board::AddMove(int num) {
     LevelPanel::Current().SetMoves(m_Moves);
 }
 
+void Board::AddScore(long long points) {
+    const long long sum = std::clamp(static_cast<long long>(m_Score) + points, 0LL,
+                                     static_cast<long long>(std::numeric_limits<int>::max()));
+    m_Score = static_cast<int>(sum);
+}
+
 Co Board::coShowBeforeWin() {
     // The end of the turn waits for this sequence.
     m_MainRW.AddTask();
     m_WinStarted = true;
     co_await WaitForSeconds(kWinLead);
-    const int moves = m_Moves;
-    const int stars = moves / kMovesPerStar;
-    const int rest = moves % kMovesPerStar;
-    for (int i = 0; i < stars; ++i) {
-        m_Moves -= kMovesPerStar;
+    // A star for every five moves left and one for the rest.
+    const long long moves = std::max(m_Moves, 0);
+    const long long stars = (moves + kMovesPerStar - 1) / kMovesPerStar;
+    const long long flights = std::min<long long>(stars, kMaxStarFlights);
+    for (long long i = 0; i < flights; ++i) {
+        // The stars spread evenly over the flights, the first ones taking one
+        // more when they do not divide; one star per flight up to the cap.
+        const long long carried = stars / flights + (i < stars % flights ? 1 : 0);
+        m_Moves -= static_cast<int>(std::min<long long>(m_Moves, carried * kMovesPerStar));
         LevelPanel::Current().SetMoves(m_Moves);
-        LaunchStar();
-        co_await WaitForSeconds(kStarInterval);
-    }
-    if (rest > 0) {
-        m_Moves -= rest;
-        LevelPanel::Current().SetMoves(m_Moves);
-        LaunchStar();
+        LaunchStar(static_cast<int>(
+            std::min<long long>(carried * LevelPanel::kStarPoints, std::numeric_limits<int>::max())));
         co_await WaitForSeconds(kStarInterval);
     }
     co_await WaitForSeconds(kWinTail);
@@ -279,9 +288,9 @@ Co Board::coShowBeforeWin() {
     m_MainRW.OnTaskComplete();
 }
 
-void Board::LaunchStar() {
+void Board::LaunchStar(int points) {
     // Without a star in flight the points still count, as on landing.
-    if (!LevelPanel::Current().LaunchStar(gameObject())) m_Score += LevelPanel::kStarPoints;
+    if (!LevelPanel::Current().LaunchStar(gameObject(), points)) AddScore(points);
 }
 
 void Board::ShowWarning(int num) {

@@ -220,17 +220,28 @@ void Board::TransformToBomb(Tile& t) { TransformTo(*this, t, OBJECT_SPECIAL_TYPE
 // ----------------------------------------------------------------- firing
 
 Co Board::DestroySpecial(Tile& tile) {
-    m_DestroySpecialRW.AddTask();
+    // Released however the blast ends, also when nothing fires at all.
+    RoutineWaiter::Task task = m_DestroySpecialRW.Hold();
     if (HoldsPiece(tile)) {
-        switch (tile.boardObject->m_MapObject->m_SpecialType) {
-            case OBJECT_SPECIAL_TYPE::VERTICAL: co_await coDestroyLine(tile, true); break;
-            case OBJECT_SPECIAL_TYPE::HORIZONTAL: co_await coDestroyLine(tile, false); break;
-            case OBJECT_SPECIAL_TYPE::BOMB: co_await coDestroyBomb(tile); break;
-            case OBJECT_SPECIAL_TYPE::RAINBOW: co_await coDestroyRainbow(tile); break;
-            default: break;  // a special of no type has nothing to fire
+        BoardObject* piece = tile.boardObject;
+        if (piece->m_FiredTurn == m_Turn) {
+            // Its special went off already this turn and the piece is still
+            // here (one that survives its own blast): now it only takes the
+            // hit. Fired again, two such pieces in each other's blast would
+            // set each other off for ever.
+            DestroyTile(tile);
+        } else {
+            piece->m_FiredTurn = m_Turn;
+            switch (piece->m_MapObject->m_SpecialType) {
+                case OBJECT_SPECIAL_TYPE::VERTICAL: co_await coDestroyLine(tile, true); break;
+                case OBJECT_SPECIAL_TYPE::HORIZONTAL: co_await coDestroyLine(tile, false); break;
+                case OBJECT_SPECIAL_TYPE::BOMB: co_await coDestroyBomb(tile); break;
+                case OBJECT_SPECIAL_TYPE::RAINBOW: co_await coDestroyRainbow(tile); break;
+                default: break;  // a special of no type has nothing to fire
+            }
         }
     }
-    m_DestroySpecialRW.OnTaskComplete();
+    task.Finish();
     co_await WaitForAllFinish(m_DestroySpecialRW);
 }
 

@@ -75,8 +75,17 @@ void BoardObject::CreateSpecial(Vector2 pos, int numTile) {
 }
 
 void BoardObject::RainbowAnim() {
-    // Repeats until the piece's tweens are cancelled (it goes back to its pool).
-    PieceArt::Wobble(gameObject(), 15.f, 0.03f, [this] { RainbowAnim(); });
+    // One wobble at a time, however many rainbows pick the piece: a second
+    // would repeat alongside the first for as long as the piece stays.
+    if (m_RainbowWobble.IsActive()) return;
+    m_RainbowWobble = PieceArt::Wobble(gameObject(), 15.f, 0.03f, [this] { RainbowAnim(); });
+}
+
+void BoardObject::StopRainbowAnim() {
+    if (!m_RainbowWobble.IsActive()) return;
+    m_RainbowWobble.Kill();
+    m_RainbowWobble = {};
+    transform().localRotation = 0;
 }
 
 void BoardObject::NotMatchAnim() { PieceArt::Wobble(gameObject(), 15.f, 0.03f); }
@@ -109,6 +118,9 @@ void BoardObject::RedrawOrLeave() {
 
 void BoardObject::TakeDamage() {
     if (!m_MapObject) return;
+    // The hit the rainbow picked the piece for has come: a piece that
+    // survives it stops wobbling.
+    StopRainbowAnim();
     Board* b = Board::Instance();
     TileObject* cell = b->InGrid(m_MapObject->m_X, m_MapObject->m_Y)
                            ? b->At(m_MapObject->m_X, m_MapObject->m_Y).tileObject
@@ -166,7 +178,7 @@ void BoardObject::CheckUpper() {
 
 void BoardObject::Despawn(bool isEffect, bool isCollect, bool forceFalse) {
     Board* b = Board::Instance();
-    b->m_Score += 80;
+    b->AddScore(80);
     if (!m_MapObject) {
         m_DestroyCalled = false;
         return;

@@ -30,6 +30,9 @@ public:
     std::optional<MapObject> m_MapObject;
     SpriteRenderer* m_Sprite = nullptr;  // main picture (optional for animated kinds)
     bool m_DestroyCalled = false;        // already being destroyed by the current blast
+    // The board's turn in which this piece's special type last went off
+    // (Board::m_Turn; -1: not yet since the piece was lent to the board).
+    int m_FiredTurn = -1;
     int m_NumTile = 0;                   // cells of the last fall; > 2 doubles the bounce
     bool m_Falling = false;
     Coroutine m_CoFall;
@@ -53,8 +56,10 @@ public:
     virtual void ScrambleComplete();
     // One of a group merging into a new special at `pos`, `numTile` cells away.
     virtual void CreateSpecial(Vector2 pos, int numTile);
-    // Wobbles until the piece's tweens are cancelled (a rainbow choosing).
+    // Wobbles while a rainbow that picked the piece chooses: until the piece
+    // takes a hit or leaves the board. A piece picked again keeps its one wobble.
     virtual void RainbowAnim();
+    void StopRainbowAnim();
     virtual void CreateSpecialComplete() {}
     virtual void Shake() {}
     // The piece's own action after each move; completes one end-of-move task.
@@ -131,4 +136,5 @@ protected:
     Vector2 Position2D() const;
 
     Tween m_Bounce;
+    Tween m_RainbowWobble;
 };

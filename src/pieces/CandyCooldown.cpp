@@ -25,7 +25,11 @@ void CandyCooldown::UpdateSprite() {
 }
 
 void CandyCooldown::LostHP() {
-    if (!m_MapObject || m_MapObject->m_HP != 0) return;
+    if (!m_MapObject) return;
+    if (m_MapObject->m_HP != 0) {
+        m_DestroyCalled = false;  // hit points to spare: the next blast hits it again
+        return;
+    }
     PieceArt::SetOrder(m_Sprite, 0);
     Pools::Despawn(gameObject());
     Despawn(true, true, false);

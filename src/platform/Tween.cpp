@@ -248,6 +248,7 @@ struct TweenCore {
     bool busy = false;  // inside its own step (callbacks may ask to complete)
     bool completeRequested = false;
     bool indexed = false;
+    size_t indexSlot = 0;  // where it stands in its object's list while indexed
     double bornTime = 0, bornUnscaled = 0;
     double lastBody = 0;  // sequences: the last body time shown
 
@@ -292,9 +293,42 @@ struct TweenCore {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
+// The tweens bound to one object, in the order they were made. A tween that
+// ends leaves an empty slot behind (found at once through its indexSlot, so
+// an ending never searches the list); the list closes up when more than half
+// of it is empty.
+struct ObjectTweens {
+    std::vector<std::shared_ptr<TweenCore>> list;
+    size_t live = 0;
+
+    void Add(const std::shared_ptr<TweenCore>& core) {
+        core->indexSlot = list.size();
+        list.push_back(core);
+        ++live;
+    }
+    // Whether `core` was in the list (a tween may have been listed in an
+    // earlier list of the same object, taken away whole by a kill).
+    bool Remove(const TweenCore* core) {
+        const size_t slot = core->indexSlot;
+        if (slot >= list.size() || list[slot].get() != core) return false;
+        list[slot].reset();
+        --live;
+        if (live > 0 && list.size() > 2 * live + 8) {
+            size_t kept = 0;
+            for (auto& c : list)
+                if (c) {
+                    c->indexSlot = kept;
+                    list[kept++] = std::move(c);
+                }
+            list.resize(kept);
+        }
+        return true;
+    }
+};
+
 struct Registry {
     std::vector<std::shared_ptr<TweenCore>> active;  // top level, start order
-    std::unordered_map<const GameObject*, std::vector<std::shared_ptr<TweenCore>>> byObject;
+    std::unordered_map<const GameObject*, ObjectTweens> byObject;
     bool installed = false;
 };
 Registry& Reg() {
@@ -320,7 +354,7 @@ void Install() {
 void Index(const std::shared_ptr<TweenCore>& core) {
     if (!core->target || core->indexed) return;
     core->indexed = true;
-    Reg().byObject[core->target].push_back(core);
+    Reg().byObject[core->target].Add(core);
 }
 
 TweenCore* RootOf(TweenCore* core);
@@ -498,9 +532,7 @@ void UnindexOne(TweenCore* core) {
     core->indexed = false;
     auto it = r.byObject.find(core->target);
     if (it == r.byObject.end()) return;
-    auto& v = it->second;
-    std::erase_if(v, [core](auto& p) { return p.get() == core; });
-    if (v.empty()) r.byObject.erase(it);
+    if (it->second.Remove(core) && it->second.live == 0) r.byObject.erase(it);
 }
 
 // The tween and everything placed in it.
@@ -543,9 +575,10 @@ void OnObjectEvent(GameObject* object, GameObject::Event) {
     if (r.byObject.empty()) return;
     auto it = r.byObject.find(object);
     if (it == r.byObject.end()) return;
-    auto list = std::move(it->second);
+    auto list = std::move(it->second.list);
     r.byObject.erase(it);
     for (auto& core : list) {
+        if (!core) continue;
         core->indexed = false;
         if (core->alive) KillRoot(core.get(), false);
     }
@@ -1249,10 +1282,11 @@ int Tweens::Kill(GameObject* object, bool complete) {
     auto it = r.byObject.find(object);
     if (it == r.byObject.end()) return 0;
     // Take the list first: completion callbacks may start new tweens on it.
-    auto list = std::move(it->second);
+    auto list = std::move(it->second.list);
     r.byObject.erase(it);
     int killed = 0;
     for (auto& core : list) {
+        if (!core) continue;
         core->indexed = false;
         if (core->alive && KillRoot(core.get(), complete)) ++killed;
     }
@@ -1263,8 +1297,8 @@ bool Tweens::IsTweening(const GameObject* object) {
     auto& m = Reg().byObject;
     auto it = m.find(object);
     if (it == m.end()) return false;
-    for (auto& core : it->second)
-        if (core->alive) return true;
+    for (auto& core : it->second.list)
+        if (core && core->alive) return true;
     return false;
 }
 
@@ -1282,8 +1316,9 @@ void Tweens::Clear() {
         c->MarkDead();
         c->indexed = false;
     }
-    for (auto& [obj, list] : r.byObject)
-        for (auto& c : list) {
+    for (auto& [obj, tweens] : r.byObject)
+        for (auto& c : tweens.list) {
+            if (!c) continue;
             c->MarkDead();
             c->indexed = false;
         }

@@ -25,7 +25,8 @@ Co StarCollect::coFly(Vector3 target) {
     Tweens::Path(self, std::move(points), 1.f).SetEase(Ease::InQuad);
     co_await WaitForSeconds(1.f);
     co_await WaitForEndOfFrame();
-    if (Board::HasInstance()) Board::Instance()->m_Score += kPoints;
+    if (Board::HasInstance()) Board::Instance()->AddScore(m_Points);
+    m_Points = kPoints;  // the next lending carries one star unless told otherwise
     Pools::Spawn("StarCollectEffect", transform().position(), self->parent());
     SoundManager::Instance()->PlaySoundFx(SoundName::Collect);
     Pools::Despawn(self);

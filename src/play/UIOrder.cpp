@@ -87,7 +87,7 @@ void UIOrder::SetupLevel(int level, const MapTarget& target, int moves) {
     if (UIStarBar* bar = LevelStarBar()) bar->Setup(target.m_Star1, target.m_Star2, target.m_Star3);
 }
 
-bool UIOrder::LaunchStar(GameObject* board) {
+bool UIOrder::LaunchStar(GameObject* board, int points) {
     const Vector3 from = m_TextMoves ? WorldPositionOf(m_TextMoves->gameObject()) : board->transform.position();
     GameObject* target = nullptr;
     if (UIStarBar* bar = UIStarBar::FindInScene())
@@ -98,6 +98,7 @@ bool UIOrder::LaunchStar(GameObject* board) {
         if (star) Pools::Despawn(star);
         return false;
     }
+    flight->m_Points = points;
     if (target) {
         flight->Fly(target);
     } else {

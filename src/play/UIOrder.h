@@ -45,7 +45,7 @@ public:
     // flies from the moves label to the star bar's third mark (where there is
     // no star bar it lands where it starts).
     void SetupLevel(int level, const MapTarget& target, int moves) override;
-    bool LaunchStar(GameObject* board) override;
+    bool LaunchStar(GameObject* board, int points) override;
 
     // Does a leaving piece count, and for which slot: the 1-based slot number
     // (its logical count already lowered) or 0. `kind` is the piece's goal

@@ -2,6 +2,9 @@
 // a win, the win-screen star's sound and the digit row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "../pieces/PieceWorld.h"
 #include "pieces/ScoreText.h"
 #include "platform/Render.h"
@@ -130,6 +133,52 @@ TEST_F(ScoreTest, AStarFlightAddsItsPointsWhenItLandsNotWhenItStarts) {
     EXPECT_FALSE(Pools::IsSpawned(star));
     EXPECT_EQ(PieceWorld::Spawned("StarCollectEffect"), 1);
     EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), SoundName::Collect), 1);
+}
+
+// Points added near the top of the range stop at the largest score rather
+// than wrapping round to a negative one.
+TEST_F(ScoreTest, TheScoreStopsAtItsLargestInsteadOfWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    struct Row {
+        int score;
+        long long points;
+        int expected;
+    };
+    const Row rows[] = {
+        {0, 80, 80},
+        {kTop - 80, 80, kTop},                                // one piece's points exactly to the top
+        {kTop - 79, 80, kTop},                                // one past it
+        {kTop - 1000, StarCollect::kPoints, kTop},           // a star flight's pay
+        {kTop, kTop, kTop},                                   // everything at once
+        {12345, 200LL * 107374182 * StarCollect::kPoints, kTop},  // a flight carrying many stars' worth
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.score) + " + " + std::to_string(row.points));
+        PieceWorld w;
+        w.board->m_Score = row.score;
+        w.board->AddScore(row.points);
+        EXPECT_EQ(w.board->m_Score, row.expected);
+    }
+}
+
+TEST_F(ScoreTest, AStarFlightCarryingSeveralStarsPaysThemAllOnLandingAndTheNextCarriesOne) {
+    PieceWorld w;
+    Pools::Prepare("StarCollect", &StarCollect::MakeTemplate, 1);
+    GameObject* target = GameObject::Create("Star3");
+    target->transform.SetPosition(Vector3{3, 7, 0});
+    w.board->m_Score = std::numeric_limits<int>::max() - 3 * StarCollect::kPoints;
+    for (int carried : {2, 1, 1}) {
+        GameObject* star = Pools::Spawn("StarCollect", Vector3{-3, 6, 0}, w.board->gameObject());
+        auto* flight = star->GetComponent<StarCollect>();
+        if (carried > 1) flight->m_Points = carried * StarCollect::kPoints;
+        const long long before = w.board->m_Score;
+        flight->Fly(target);
+        Engine::RunFrames(65);
+        ASSERT_FALSE(Pools::IsSpawned(star));
+        EXPECT_EQ(w.board->m_Score, std::min<long long>(before + carried * StarCollect::kPoints,
+                                                        std::numeric_limits<int>::max()));
+    }
+    EXPECT_EQ(w.board->m_Score, std::numeric_limits<int>::max());
 }
 
 TEST_F(ScoreTest, AWinScreenStarSoundsWheneverItShows) {

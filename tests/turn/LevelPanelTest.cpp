@@ -19,14 +19,16 @@ public:
     std::vector<Setup> setups;
     std::vector<int> moves;
     std::vector<GameObject*> launchedFrom;
+    std::vector<int> carried;  // the points each star was launched with
     bool starsFly = false;
 
     void SetupLevel(int level, const MapTarget& target, int m) override {
         setups.push_back({level, target.m_TypeNeed.size(), m, target.m_Star3});
     }
     void SetMoves(int m) override { moves.push_back(m); }
-    bool LaunchStar(GameObject* board) override {
+    bool LaunchStar(GameObject* board, int points) override {
         launchedFrom.push_back(board);
+        carried.push_back(points);
         return starsFly;
     }
 };
@@ -105,6 +107,7 @@ TEST_P(LevelPanelWinTest, MovesLeftBecomeStarsAndAStarThatCannotFlyStillPays) {
     EXPECT_EQ(panel.moves, c.shown);
     ASSERT_EQ(int(panel.launchedFrom.size()), c.stars);
     for (GameObject* from : panel.launchedFrom) EXPECT_EQ(from, b->gameObject());
+    for (int points : panel.carried) EXPECT_EQ(points, LevelPanel::kStarPoints);
     // A panel whose stars fly pays on landing (its own business); one whose
     // stars cannot fly leaves the board to count them.
     const int paidByBoard = c.starsFly ? 0 : c.stars * LevelPanel::kStarPoints;
@@ -127,7 +130,7 @@ TEST(LevelPanelFallback, WithoutAPanelOrAFallbackNothingIsShownAndNoStarFlies) {
     LevelPanel::Set(nullptr);
     LevelPanel::SetFallback(nullptr);
     LevelPanel& none = LevelPanel::Current();
-    EXPECT_FALSE(none.LaunchStar(nullptr));
+    EXPECT_FALSE(none.LaunchStar(nullptr, LevelPanel::kStarPoints));
     none.SetMoves(3);  // shows nothing, and nothing breaks
     EXPECT_EQ(LevelPanel::Get(), nullptr);
     // The goals panel's layer leaves its fallback again: a bare panel.

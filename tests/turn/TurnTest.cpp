@@ -2,10 +2,15 @@
 // turn lock, the warnings, the outcome and the win sequence's star flights.
 #include "TurnFixture.h"
 
+#include <algorithm>
+#include <limits>
+
+
 #include "pieces/Candy.h"
 #include "pieces/CandyCooldown.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
+#include "play/StarCollect.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
@@ -312,6 +317,54 @@ TEST_P(WinSequenceTest, MovesLeftBecomeStarsWorthFiftyThousandOnLanding) {
 INSTANTIATE_TEST_SUITE_P(Moves, WinSequenceTest,
                          ::testing::Values(StarCase{12, 3}, StarCase{5, 1}, StarCase{0, 0}, StarCase{10, 2}),
                          [](const auto& info) { return "Left" + std::to_string(info.param.movesLeft); });
+
+// Far more moves left than a level file may give (a board set up in code):
+// never more than kMaxStarFlights flights, so the win ends in the time of
+// 999 moves, and every move is still paid, up to the largest score.
+struct ManyMovesCase {
+    int movesLeft;
+    int flights;
+};
+
+class ManyMovesWinTest : public TurnTest, public ::testing::WithParamInterface<ManyMovesCase> {};
+
+TEST_P(ManyMovesWinTest, ArePaidInBoundedTimeAndTheScoreStopsAtItsLargest) {
+    const ManyMovesCase& c = GetParam();
+    Board* b = Load("reds.json", 1);
+    b->AddMove(c.movesLeft);  // beyond any int sum of moves and points
+    ASSERT_TRUE(m_Scenario->FeedTap(0, 0));
+
+    std::vector<int> moves{b->m_Moves};
+    long long scoreAtFirstStar = -1;
+    bool won = false;
+    const bool ended = Engine::RunUntil(
+        [&] {
+            if (b->m_Moves != moves.back()) {
+                if (moves.size() == 2) scoreAtFirstStar = b->m_Score;
+                moves.push_back(b->m_Moves);
+            }
+            won = won || b->m_Outcome == Board::LevelOutcome::Won;
+            return m_Scenario->Quiet() && won;
+        },
+        60 * 60);
+    ASSERT_TRUE(ended) << "the win sequence of " << c.movesLeft << " moves did not end within a minute";
+    ASSERT_GE(scoreAtFirstStar, 0);
+    // The winning move, then one step of the moves label per flight, down to 0.
+    EXPECT_EQ(int(moves.size()) - 2, c.flights);
+    EXPECT_TRUE(std::is_sorted(moves.rbegin(), moves.rend()));
+    EXPECT_EQ(b->m_Moves, 0);
+    const long long stars = (c.movesLeft + 4LL) / 5;
+    const long long expected = std::min<long long>(scoreAtFirstStar + stars * StarCollect::kPoints,
+                                                   std::numeric_limits<int>::max());
+    EXPECT_EQ(b->m_Score, expected);
+    ExpectNoWaiterHeld(*b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, ManyMovesWinTest,
+    ::testing::Values(ManyMovesCase{999, 200}, ManyMovesCase{1001, 200}, ManyMovesCase{20000, 200},
+                      ManyMovesCase{std::numeric_limits<int>::max() - 1, 200}),
+    [](const auto& info) { return "Left" + std::to_string(info.param.movesLeft); });
 
 TEST_F(TurnTest, WinWithNoMovesLeftEndsTheLevelAfterOnePointOneSeconds) {
     Board* b = Load("reds.json", 1);

@@ -211,4 +211,54 @@ TEST_F(TweenLifetime, ASequenceNestedTweenIsControlledThroughItsSequence) {
     EXPECT_FALSE(inner.IsActive());
 }
 
+
+// Many tweens on one object (a piece picked by rainbow after rainbow, a
+// flight spawning effects every frame): they end in any order, a few per
+// frame, killed one by one or all at once with the object, and the object's
+// list stays exact throughout. Each ending finds its own place in the list,
+// so a list this long costs no more per ending than a short one.
+TEST_F(TweenLifetime, ALongListOfTweensOnOneObjectEndsInAnyOrderAndStaysExact) {
+    constexpr int kCount = 60000;
+    GameObject* g = GameObject::Create("Crowded");
+    GameObject* other = GameObject::Create("Neighbour");
+    std::vector<Tween> tweens;
+    tweens.reserve(kCount);
+    int completed = 0;
+    for (int i = 0; i < kCount; ++i) {
+        // Ends spread over 100 frames, interleaved rather than in start order.
+        const float duration = float((i * 37) % 100 + 1) / 60.f;
+        tweens.push_back(
+            Tweens::To([] { return 0.f; }, [](float) {}, 1.f, duration).SetLink(g).OnComplete([&] { ++completed; }));
+    }
+    Tween neighbour = Tweens::Move(other, {1, 1, 0}, 10.f);
+
+    // Every third one killed by hand, from the back, before any ends.
+    int killed = 0;
+    for (int i = kCount - 1; i >= 0; i -= 3) {
+        tweens[size_t(i)].Kill();
+        ++killed;
+    }
+    EXPECT_TRUE(Tweens::IsTweening(g));
+    Engine::RunFrames(50);
+    const int halfway = completed;
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, kCount - killed);
+    int stillActive = 0;
+    for (const Tween& t : tweens) stillActive += t.IsActive();
+    EXPECT_EQ(stillActive, kCount - killed - halfway);
+    // The rest go with one kill of the object, without their callbacks.
+    EXPECT_EQ(Tweens::Kill(g), stillActive);
+    EXPECT_FALSE(Tweens::IsTweening(g));
+    Engine::RunFrames(60);
+    EXPECT_EQ(completed, halfway);
+    // A new tween on the object is listed afresh; the neighbour was never touched.
+    Tween again = Tweens::Scale(g, 2.f, 0.1f);
+    EXPECT_TRUE(Tweens::IsTweening(g));
+    EXPECT_TRUE(neighbour.IsActive());
+    Engine::RunFrames(10);
+    EXPECT_FALSE(again.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(g));
+    EXPECT_EQ(Tweens::Kill(g), 0);
+}
+
 }  // namespace

@@ -152,3 +152,12 @@ std::shared_ptr<MapInfo> RandomSoakLevel(uint32_t seed) {
     map->m_MapTarget.m_Star3 = 60000;
     return map;
 }
+
+void AddStraySpecialTypes(MapInfo& map, uint32_t seed, int oneIn) {
+    std::mt19937 rng(seed ^ 0x5eed5eedu);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (MapObject& cell : map.m_ListMapObject) {
+        if (cell.m_ID == OBJECT_ID::NONE || cell.m_ID == OBJECT_ID::SPECIAL_CANDY) continue;
+        if (pick(1, std::max(oneIn, 1)) == 1) cell.m_SpecialType = OBJECT_SPECIAL_TYPE(pick(1, 4));
+    }
+}

@@ -9,3 +9,8 @@
 class MapInfo;
 
 std::shared_ptr<MapInfo> RandomSoakLevel(uint32_t seed);
+
+// Gives about one piece in `oneIn` that is no special candy a random special
+// type, as a broken document would (the level reader refuses such a file;
+// the board must still end every turn of it). Depends only on the seed.
+void AddStraySpecialTypes(MapInfo& map, uint32_t seed, int oneIn = 8);

@@ -42,6 +42,7 @@
 // pressed, or a tap with no board, prints {"error", "buttons"} and exits 3.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -59,6 +60,7 @@
 #include "platform/DecimalOption.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Tween.h"
 
 namespace {
 
@@ -149,6 +151,7 @@ int RunSoak(int turns, uint64_t seed) {
     std::unique_ptr<Scenario> scenario;
     uint32_t levelSeed = 0;
     int played = 0, stuck = 0, boosts = 0, levels = 0;
+    size_t mostTweens = 0;  // running tweens after a turn, at most
     nlohmann::ordered_json firstStuck;
     for (int turn = 0; turn < turns; ++turn) {
         if (!scenario || scenario->Ended()) {
@@ -158,7 +161,10 @@ int RunSoak(int turns, uint64_t seed) {
             scenario = std::make_unique<Scenario>();
             ScenarioOptions options;
             options.seed = rng();
-            scenario->LoadMap(RandomSoakLevel(levelSeed), options);
+            std::shared_ptr<MapInfo> level = RandomSoakLevel(levelSeed);
+            // One level in four also carries special types on other pieces.
+            if (levelSeed % 4 == 0) AddStraySpecialTypes(*level, levelSeed);
+            scenario->LoadMap(level, options);
             ++levels;
         }
         const int x = pick(0, kMapColumns - 1), y = pick(0, kMapRows - 1);
@@ -173,6 +179,7 @@ int RunSoak(int turns, uint64_t seed) {
             result = scenario->PlayTurn(x, y);
         }
         ++played;
+        mostTweens = std::max(mostTweens, Tweens::ActiveCount());
         if (result == Scenario::TurnResult::Stuck) {
             if (!stuck++)
                 firstStuck = {{"level_seed", levelSeed}, {"turn", turn}, {"open", scenario->OpenWork()}};
@@ -181,7 +188,8 @@ int RunSoak(int turns, uint64_t seed) {
     }
     scenario.reset();
     Engine::Reset();
-    nlohmann::ordered_json line = {{"turns", played}, {"boosts", boosts}, {"stuck", stuck}, {"levels", levels}};
+    nlohmann::ordered_json line = {{"turns", played},   {"boosts", boosts},          {"stuck", stuck},
+                                   {"levels", levels}, {"most_tweens", mostTweens}};
     if (stuck) line["first_stuck"] = firstStuck;
     std::cout << line.dump() << std::endl;
     return stuck ? 3 : 0;
