@@ -208,6 +208,14 @@ void GameObject::RemoveComponent(Component* component) {
     m_Components.erase(it);
 }
 
+void GameObject::ForgetStarted() {
+    for (auto& c : m_Components) {
+        c->m_Started = false;
+        c->SetHookBit(Component::Hook::Start, true);
+    }
+    for (auto& ch : m_Children) ch->ForgetStarted();
+}
+
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active && !(active && m_Destroyed)) {
         // Still refresh in case the hierarchy state changed under us.

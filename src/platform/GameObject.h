@@ -124,6 +124,10 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
     void RemoveComponent(Component* component);
+    // Every component of the object and of its children counts as never
+    // started again, as on a fresh copy: each gets its Start before its next
+    // Update (and none in the frame in which it wakes, as a new one would).
+    void ForgetStarted();
 
     // All root objects of the scene, in creation order.
     static const std::vector<std::unique_ptr<GameObject>>& Roots();
