@@ -195,6 +195,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
         raw->SetHookBit(hook, true);
     raw->RefreshListed();
     m_Components.push_back(std::move(c));
+    ++m_ComponentsAdded;
     raw->Awake();
     if (raw->isActiveAndEnabled()) raw->SetActiveState(true);
 }
