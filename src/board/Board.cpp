@@ -339,6 +339,10 @@ void Board::ResetMap() {
     m_IsSetupBoost = false;
     m_DoTutorial = false;
     m_CooldownBoom = false;
+    // The next level's idle clock starts from nothing, as the first level's did.
+    canMoveTime = makeFunTime = 0;
+    makeFunTimeMax = kFirstFunDelay;
+    m_DestroySnowThisMove = m_SnowLan = false;
     isCardMode = isDTBMode = isBalloonColorMode = isMusroomColorMode = isPortalMode = isOctopusMode = false;
 }
 

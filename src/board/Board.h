@@ -110,7 +110,10 @@ public:
     int m_Turn = 0;
     bool isCardMode = false, isDTBMode = false, isBalloonColorMode = false, isMusroomColorMode = false,
          isPortalMode = false, isOctopusMode = false;
-    float canMoveTime = 0, makeFunTime = 0, makeFunTimeMax = 5;
+    // Idle time towards the next hint and the next idle play of the pieces;
+    // the first idle play comes after kFirstFunDelay seconds of a level.
+    static constexpr float kFirstFunDelay = 5;
+    float canMoveTime = 0, makeFunTime = 0, makeFunTimeMax = kFirstFunDelay;
     bool m_IsSetupBoost = false;
     bool m_DoTutorial = false;
     bool m_CooldownBoom = false;

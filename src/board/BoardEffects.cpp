@@ -22,10 +22,8 @@ namespace {
 // particle emitter or a running flash. Walks the tree in place: this is asked
 // every frame of every effect, so it collects nothing.
 bool AnyStillGoing(const GameObject* g) {
-    for (auto& c : g->components()) {
-        if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get()); e && e->IsAlive()) return true;
-        if (auto* f = dynamic_cast<const EffectFlash*>(c.get()); f && f->IsPlaying()) return true;
-    }
+    for (auto& c : g->components())
+        if (c->StillPlaying()) return true;  // a live particle emitter, a running flash
     for (auto& ch : g->children())
         if (ch->activeSelf() && AnyStillGoing(ch.get())) return true;
     return false;

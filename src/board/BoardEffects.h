@@ -53,6 +53,7 @@ public:
     void OnEnable() override;
     void Update() override;
     bool IsPlaying() const { return m_Time < delay + duration; }
+    bool StillPlaying() const override { return IsPlaying(); }
 
 private:
     void Apply();

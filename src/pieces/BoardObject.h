@@ -19,12 +19,13 @@
 #include "pieces/SoundName.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Pool.h"
 #include "platform/Tween.h"
 
 class SpriteRenderer;
 class Tile;
 
-class BoardObject : public Component {
+class BoardObject : public Component, public IPoolable {
 public:
     // The piece's own record; empty once the piece has left the board.
     std::optional<MapObject> m_MapObject;
@@ -107,6 +108,9 @@ public:
     std::vector<Vector2> BuildFallPath(Vector2 target) const;
 
     void OnDisable() override;
+    // Back on the shelf for another level: the copy holds no record, as a
+    // new one does (the pieces that redraw themselves when woken look at it).
+    void OnRecalled() override { m_MapObject.reset(); }
     void LateUpdate() override;
 
 protected:

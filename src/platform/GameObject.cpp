@@ -195,6 +195,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
         raw->SetHookBit(hook, true);
     raw->RefreshListed();
     m_Components.push_back(std::move(c));
+    ++m_ComponentsAdded;
     raw->Awake();
     if (raw->isActiveAndEnabled()) raw->SetActiveState(true);
 }
@@ -206,6 +207,14 @@ void GameObject::RemoveComponent(Component* component) {
     component->SetActiveState(false);
     component->OnDestroy();
     m_Components.erase(it);
+}
+
+void GameObject::ForgetStarted() {
+    for (auto& c : m_Components) {
+        c->m_Started = false;
+        c->SetHookBit(Component::Hook::Start, true);
+    }
+    for (auto& ch : m_Children) ch->ForgetStarted();
 }
 
 void GameObject::SetActive(bool active) {

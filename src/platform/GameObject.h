@@ -123,7 +123,14 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+    // Goes up by one with every component added: a component that looked for
+    // another and found none need not look again while it stays the same.
+    uint64_t componentsAdded() const { return m_ComponentsAdded; }
     void RemoveComponent(Component* component);
+    // Every component of the object and of its children counts as never
+    // started again, as on a fresh copy: each gets its Start before its next
+    // Update (and none in the frame in which it wakes, as a new one would).
+    void ForgetStarted();
 
     // All root objects of the scene, in creation order.
     static const std::vector<std::unique_ptr<GameObject>>& Roots();
@@ -160,6 +167,7 @@ private:
     bool m_ActiveInHierarchy = true;
     bool m_Destroyed = false;
     uint64_t m_CreationIndex = 0;
+    uint64_t m_ComponentsAdded = 0;
     GameObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;
@@ -192,6 +200,10 @@ public:
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Whether it is still showing something that an effect made of it waits
+    // for (particles in the air, a flash under way); an effect whose parts
+    // all say no is over. Asked every frame of every effect.
+    virtual bool StillPlaying() const { return false; }
     // A copy of this component for GameObject::Instantiate, or nullptr when the
     // type cannot be copied (it is then left out of the copy).
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }

@@ -1,5 +1,6 @@
 #include "platform/Pool.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ struct Instance {
     std::string pool;
     bool spawned = false;
     uint64_t spawnId = 0;  // which lending this is (delayed despawns check it)
+    bool lent = false;     // lent out since it was made or last recalled
     float restRotation = 0;
     Vector3 restScale = Vector3::One();
 };
@@ -22,6 +24,7 @@ struct PoolData {
     GameObject* group = nullptr;
     std::vector<GameObject*> available;  // the last one given back is lent first
     int spawned = 0;
+    int prepared = 0;  // the copies Prepare asked for
 };
 
 struct PoolState {
@@ -125,6 +128,7 @@ void Pools::Prepare(const std::string& name, Factory factory, int count) {
     }
     PoolData& pool = State().pools[name];
     pool.factory = std::move(factory);
+    pool.prepared = std::max(pool.prepared, count);
     GroupOf(name, pool);
     while (int(pool.available.size()) + pool.spawned < count) {
         GameObject* g = MakeCopy(name, pool);
@@ -151,6 +155,7 @@ GameObject* Pools::Spawn(const std::string& name, Vector3 position, GameObject* 
     }
     Instance& inst = s.instances[g];
     inst.spawned = true;
+    inst.lent = true;
     inst.spawnId = s.nextSpawnId++;
     ++pool.spawned;
     g->SetParent(parent ? parent : GroupOf(name, pool), false);
@@ -232,6 +237,37 @@ std::vector<std::string> Pools::Names() {
     std::vector<std::string> out;
     for (auto& [name, pool] : State().pools) out.push_back(name);
     return out;
+}
+
+void Pools::RecallAll() {
+    PoolState& s = State();
+    std::vector<GameObject*> out;
+    for (auto& [g, inst] : s.instances)
+        if (inst.spawned) out.push_back(const_cast<GameObject*>(g));
+    std::sort(out.begin(), out.end(),
+              [](const GameObject* a, const GameObject* b) { return a->creationIndex() < b->creationIndex(); });
+    for (GameObject* g : out) Despawn(g);
+    std::vector<GameObject*> extra;
+    for (auto& [name, pool] : s.pools) {
+        std::sort(pool.available.begin(), pool.available.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->creationIndex() < b->creationIndex(); });
+        // The newest copies are the ones the pool made when it ran dry.
+        while (int(pool.available.size()) + pool.spawned > pool.prepared && !pool.available.empty()) {
+            extra.push_back(pool.available.back());
+            pool.available.pop_back();
+        }
+    }
+    for (GameObject* g : extra) GameObject::DestroyImmediate(g);
+    std::vector<IPoolable*> list;
+    for (auto& [g, inst] : s.instances) {
+        if (!inst.lent) continue;
+        inst.lent = false;
+        GameObject* copy = const_cast<GameObject*>(g);
+        copy->ForgetStarted();
+        list.clear();
+        copy->GetComponentsInChildren<IPoolable>(list, true);
+        for (IPoolable* p : list) p->OnRecalled();
+    }
 }
 
 void Pools::Clear() {

@@ -25,6 +25,9 @@ public:
     virtual ~IPoolable() = default;
     virtual void OnSpawned() {}
     virtual void OnDespawned() {}
+    // Pools::RecallAll puts the copy back for a new round of play: forget
+    // whatever the last lending left on it that a new copy would not have.
+    virtual void OnRecalled() {}
 };
 
 class Pools {
@@ -59,6 +62,14 @@ public:
     static std::vector<std::string> Names();
     // The object the pools hang under (made on first use).
     static GameObject* Root();
+
+    // Puts every pool back as it was prepared, for a new round of play on the
+    // same scene: every copy lent out is taken back, the copies made since
+    // the pool was prepared (when it ran dry) are destroyed, the shelf is put
+    // back in the order its copies were made, and each copy lent out since
+    // the last recall counts as never started and hears OnRecalled. The copies are lent out again in the order, and wake up in the
+    // way, of a freshly prepared pool.
+    static void RecallAll();
 
     // Forgets every pool (Engine::Reset does it; the objects go with the scene).
     static void Clear();

@@ -142,6 +142,7 @@ public:
     bool isEmitting() const { return m_Emitting; }
     // Emitting or still showing particles.
     bool IsAlive() const { return m_Emitting || !m_Particles.empty(); }
+    bool StillPlaying() const override { return IsAlive(); }
     // Emits `count` particles now.
     void Emit(int count);
     // Moves the system on by `seconds` (the loop calls it with the frame time).

@@ -84,7 +84,7 @@ void SoundManager::PlaySoundFx(SoundName sn) {
     if (source) NotifyPlayed(sn);
     playingClip.push_back(clip);
     if (gameObject()->activeInHierarchy())
-        StartCoroutine(coRelease(clip), "coRelease");
+        m_Releases.push_back(StartCoroutine(coRelease(clip), "coRelease"));
     else
         std::erase(playingClip, clip);  // nothing could ever let it go again
 }
@@ -93,6 +93,7 @@ Co SoundManager::coRelease(AudioClipRef clip) {
     co_await WaitForSeconds(clip->length);
     auto it = std::find(playingClip.begin(), playingClip.end(), clip);
     if (it != playingClip.end()) playingClip.erase(it);
+    std::erase_if(m_Releases, [](const Coroutine& c) { return !c.IsRunning(); });
 }
 
 void SoundManager::PlayOneShot(const AudioClipRef& clip, float volume) {
@@ -113,6 +114,10 @@ void SoundManager::StopBGMusic() {
 
 void SoundManager::StopAllSound() {
     if (source) source->StopAllEffects();
+    // Nothing sounds any more, so every effect may start again at once.
+    for (Coroutine& release : m_Releases) release.Stop();
+    m_Releases.clear();
+    playingClip.clear();
 }
 
 void SoundManager::SettingSound(float volume) {

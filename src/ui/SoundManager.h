@@ -50,6 +50,7 @@ public:
     void PlayStartUp();
     void PlayBGMusic();
     void StopBGMusic();
+    // Silences every effect; each may start again at once.
     void StopAllSound();
     // The settings sliders: stored at once; the music volume changes at once.
     void SettingSound(float volume);
@@ -68,6 +69,7 @@ public:
 private:
     Co coStartMusic();
     Co coRelease(AudioClipRef clip);
+    std::vector<Coroutine> m_Releases;  // the waits that let the held clips go
     void NotifyPlayed(SoundName sn);
 };
 

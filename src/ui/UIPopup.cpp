@@ -7,7 +7,10 @@ void UIPopup::Awake() { m_Anim = gameObject()->GetComponent<Animator>(); }
 
 Animator* UIPopup::Anim() {
     // Objects built in code may get their animator after the popup.
-    if (!m_Anim) m_Anim = gameObject()->GetComponent<Animator>();
+    if (!m_Anim && gameObject()->componentsAdded() != m_AnimLookedAt) {
+        m_AnimLookedAt = gameObject()->componentsAdded();
+        m_Anim = gameObject()->GetComponent<Animator>();
+    }
     return m_Anim;
 }
 

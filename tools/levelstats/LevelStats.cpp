@@ -19,47 +19,53 @@ const char* EndName(BotPlay::End end) {
     return "?";
 }
 
-BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns) {
+BotPlayer::BotPlayer() : m_Scenario(std::make_unique<Scenario>()) {}
+
+BotPlayer::~BotPlayer() = default;  // the scenario takes the scene down with it
+
+BotPlay BotPlayer::Play(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns) {
     BotPlay play;
-    {
-        Scenario scenario;
-        ScenarioOptions options;
-        options.levelNumber = levelNumber;
-        options.seed = seed;
-        scenario.LoadMap(std::make_shared<MapInfo>(map), options);
-        Board* board = scenario.board();
-        play.end = BotPlay::End::TurnCap;
-        while (play.turns < maxTurns) {
-            if (scenario.Ended()) break;
-            auto cell = scenario.ChooseAutoplayTap();
-            if (!cell) {
-                play.end = BotPlay::End::NoTap;
-                break;
-            }
-            const int before = board->m_Moves;
-            const Scenario::TurnResult result = scenario.PlayTurn(cell->first, cell->second);
-            ++play.turns;
-            if (result == Scenario::TurnResult::Stuck) {
-                play.end = BotPlay::End::Stuck;
-                break;
-            }
-            // The win sequence spends the rest of the moves as bonus stars;
-            // what was left is the moves before the winning tap less its own.
-            if (scenario.Ended() && board->m_Outcome == Board::LevelOutcome::Won)
-                play.movesLeft = std::max(0, before - 1);
+    Scenario& scenario = *m_Scenario;
+    ScenarioOptions options;
+    options.levelNumber = levelNumber;
+    options.seed = seed;
+    scenario.LoadMap(std::make_shared<MapInfo>(map), options);
+    Board* board = scenario.board();
+    play.end = BotPlay::End::TurnCap;
+    while (play.turns < maxTurns) {
+        if (scenario.Ended()) break;
+        auto cell = scenario.ChooseAutoplayTap();
+        if (!cell) {
+            play.end = BotPlay::End::NoTap;
+            break;
         }
-        if (scenario.Ended())
-            play.end = board->m_Outcome == Board::LevelOutcome::Won ? BotPlay::End::Won : BotPlay::End::Lost;
-        play.score = board->m_Score;
-        // A won level earns one star, two from the first threshold and three
-        // from the second; a lost one none. Taken from the final score: the
-        // star bar eases towards it and may still be filling.
-        const MapTarget& target = map.m_MapTarget;
-        if (play.end == BotPlay::End::Won)
-            play.stars = 1 + (play.score >= target.m_Star1) + (play.score >= target.m_Star2);
-    }  // the scenario resets the engine as it goes
-    Engine::Reset();
+        const int before = board->m_Moves;
+        const Scenario::TurnResult result = scenario.PlayTurn(cell->first, cell->second);
+        ++play.turns;
+        if (result == Scenario::TurnResult::Stuck) {
+            play.end = BotPlay::End::Stuck;
+            break;
+        }
+        // The win sequence spends the rest of the moves as bonus stars;
+        // what was left is the moves before the winning tap less its own.
+        if (scenario.Ended() && board->m_Outcome == Board::LevelOutcome::Won)
+            play.movesLeft = std::max(0, before - 1);
+    }
+    if (scenario.Ended())
+        play.end = board->m_Outcome == Board::LevelOutcome::Won ? BotPlay::End::Won : BotPlay::End::Lost;
+    play.score = board->m_Score;
+    // A won level earns one star, two from the first threshold and three
+    // from the second; a lost one none. Taken from the final score: the
+    // star bar eases towards it and may still be filling.
+    const MapTarget& target = map.m_MapTarget;
+    if (play.end == BotPlay::End::Won)
+        play.stars = 1 + (play.score >= target.m_Star1) + (play.score >= target.m_Star2);
     return play;
+}
+
+BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns) {
+    BotPlayer player;
+    return player.Play(map, levelNumber, seed, maxTurns);
 }
 
 void LevelSummary::Add(const BotPlay& play) {

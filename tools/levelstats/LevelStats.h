@@ -10,6 +10,7 @@
 #include <vector>
 
 class MapInfo;
+class Scenario;
 
 struct BotPlay {
     enum class End { Won, Lost, Stuck, NoTap, TurnCap };
@@ -25,8 +26,26 @@ const char* EndName(BotPlay::End end);
 // Plays the level from the start with `seed`, tapping the bot's choice each
 // turn until the level ends, a turn never ends (Stuck), no tap would play
 // (NoTap) or `maxTurns` taps have been played. The definition is copied:
-// every play reads a fresh one, as the game does.
+// every play reads a fresh one, as the game does. Builds the board scene for
+// this one play and takes the whole engine down after it.
 BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns = 400);
+
+// Many plays on one board scene: it is built for the first play and rewound
+// for each next one (pools, templates and canvases kept), and each play is
+// exactly the play PlayWithBot gives for the same level and seed. The scene
+// is the engine's only one while the player lives: make no other scene and
+// do not reset the engine meanwhile.
+class BotPlayer {
+public:
+    BotPlayer();
+    ~BotPlayer();  // takes the scene and the whole engine down
+    BotPlayer(const BotPlayer&) = delete;
+    BotPlayer& operator=(const BotPlayer&) = delete;
+    BotPlay Play(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns = 400);
+
+private:
+    std::unique_ptr<Scenario> m_Scenario;
+};
 
 struct LevelSummary {
     int plays = 0;

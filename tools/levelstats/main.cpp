@@ -80,12 +80,13 @@ int main(int argc, char** argv) {
     bool anyStuck = false;
     std::printf("%-28s %5s %6s %6s %5s %7s %7s %7s %7s %7s %5s %5s %5s  %s\n", "level", "plays", "win%", "left",
                 "turns", "p10", "p25", "p50", "p75", "p90", "1*", "2*", "3*", "thresholds / other ends");
+    BotPlayer player;  // one board scene for every play
     for (size_t i = 0; i < maps.size(); ++i) {
         const int number = LevelNumberOf(files[i], levelNumber);
         LevelSummary summary;
         long long turns = 0;
         for (int s = 0; s < seeds; ++s) {
-            BotPlay play = PlayWithBot(maps[i], number, firstSeed + uint64_t(s), maxTurns);
+            BotPlay play = player.Play(maps[i], number, firstSeed + uint64_t(s), maxTurns);
             if (play.end == BotPlay::End::Stuck) {
                 anyStuck = true;
                 std::fprintf(stderr, "tapfall-levelstats: %s seed %llu: a turn did not end (tap %d)\n",

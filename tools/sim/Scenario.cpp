@@ -10,6 +10,9 @@
 #include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
+#include "platform/Sequence.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
 #include "scenes/BoardScene.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/SoundManager.h"
@@ -38,10 +41,15 @@ bool Scenario::Load(const ScenarioOptions& options, std::string* error) {
 }
 
 void Scenario::LoadMap(std::shared_ptr<MapInfo> map, const ScenarioOptions& options) {
-    Random::InitState(options.seed);
-    m_Scene = BoardScene::Build();
-    m_Board = m_Scene->m_Board;
-    if (options.movesReduction) RemoteSettingsHandler::Instance()->moves_reduction = *options.movesReduction;
+    if (m_Scene) {
+        RewindScene();
+        Random::InitState(options.seed);
+    } else {
+        Random::InitState(options.seed);
+        m_Scene = BoardScene::Build();
+        m_Board = m_Scene->m_Board;
+    }
+    RemoteSettingsHandler::Instance()->moves_reduction = options.movesReduction.value_or(0);
     // One frame first, so that everything the scene holds has started (the
     // settings have had their update) before the level is read.
     Engine::Frame();
@@ -49,6 +57,20 @@ void Scenario::LoadMap(std::shared_ptr<MapInfo> map, const ScenarioOptions& opti
     // the board taking taps (there is no pre-play popup or tutorial here).
     m_Scene->StartLevel(options.levelNumber, std::move(map), true);
     Settle();
+}
+
+void Scenario::RewindScene() {
+    m_Scene->LeaveLevel();
+    Pools::RecallAll();
+    if (SoundManager::HasInstance()) SoundManager::Instance()->StopAllSound();
+    Sequences::StopAll();
+    Tweens::Clear();
+    Input::Reset();
+    GameObject::FlushDestroyed();
+    Time::Reset();
+    m_LastTap.reset();
+    m_Sounds->played.clear();
+    m_Log->Clear();
 }
 
 bool Scenario::Busy() const {

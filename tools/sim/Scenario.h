@@ -93,6 +93,7 @@ public:
     Board* board() const { return m_Board; }
 
 private:
+    void RewindScene();
     bool Busy() const;
     // The size of the group a tap on (x, y) would play; 0 when it plays none.
     int TappableGroupSize(int x, int y);
