@@ -32,6 +32,15 @@ if grep -a -q -F "$source_dir/assets" "$prefix/bin/tapfall"; then
   fail "the installed game has a path into the source tree ($source_dir/assets) built in"
 fi
 
+# The sound library and the notification library (with the dozens of
+# libraries they bring) are loaded while the game runs, not at its start.
+if command -v readelf >/dev/null 2>&1; then
+  needed=$(readelf -d "$prefix/bin/tapfall" | grep NEEDED)
+  for lib in SDL2_mixer libnotify gio-2.0; do
+    ! grep -q "$lib" <<<"$needed" || fail "the game loads $lib when it starts: $(grep "$lib" <<<"$needed")"
+  done
+fi
+
 "$prefix/bin/tapfall" --version >"$work/version.out" 2>&1 || fail "--version failed"
 grep -Eq '^tapfall [0-9]+\.[0-9]+\.[0-9]+$' "$work/version.out" || fail "--version printed: $(head -c 200 "$work/version.out")"
 
@@ -53,6 +62,14 @@ else
     fail "on a virtual display the automatic choice was not the software renderer: $(grep -m1 'renderer' "$work/run.err")"
   ls "$work/cache/tapfall/pictures/"*.px >/dev/null 2>&1 || fail "no rasterized pictures were kept in the cache folder"
 fi
+
+# With a sound device (SDL's dummy driver here) the sound library is found
+# and the device opens while the home screen runs.
+(cd "$work" && env -u TAPFALL_GAME_DATA SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cache" timeout 120 \
+  xvfb-run -a -s "-screen 0 540x960x24" "$prefix/bin/tapfall" --data-dir "$work/data" --seed 3 --frames 240 \
+  >"$work/sound.out" 2>"$work/sound.err")
+grep -q "audio: sound device open" "$work/sound.err" ||
+  fail "the sound device did not open with the dummy driver: $(grep -m2 'audio' "$work/sound.err")"
 
 # The data folder gone: one clear line naming it, not a screen of placeholders.
 mv "$prefix/share/tapfall" "$prefix/share/tapfall-away"

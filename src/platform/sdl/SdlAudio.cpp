@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <type_traits>
 #if defined(__unix__)
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,6 +48,61 @@ private:
     int m_Saved = -1;
 };
 
+// SDL_mixer is loaded when the device opens, not with the game: it brings its
+// decoders (a dozen shared libraries) that the first frame has no use for.
+// The functions keep the types the header gives them.
+struct Mixer {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_ReserveChannels) ReserveChannels = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    void* library = nullptr;  // kept loaded until the process ends
+};
+Mixer g_Mix;
+
+bool LoadMixer(std::string* error) {
+    if (g_Mix.library) return true;
+    void* lib = nullptr;
+    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"})
+        if ((lib = SDL_LoadObject(name))) break;
+    if (!lib) {
+        if (error) *error = std::string("the sound library SDL2_mixer cannot be loaded: ") + SDL_GetError();
+        return false;
+    }
+    Mixer m;
+    bool complete = true;
+    auto get = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+        complete = complete && fn;
+    };
+    get(m.OpenAudio, "Mix_OpenAudio");
+    get(m.QuerySpec, "Mix_QuerySpec");
+    get(m.AllocateChannels, "Mix_AllocateChannels");
+    get(m.ReserveChannels, "Mix_ReserveChannels");
+    get(m.HaltChannel, "Mix_HaltChannel");
+    get(m.FreeChunk, "Mix_FreeChunk");
+    get(m.CloseAudio, "Mix_CloseAudio");
+    get(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    get(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(m.Volume, "Mix_Volume");
+    get(m.Playing, "Mix_Playing");
+    if (!complete) {
+        if (error) *error = "the sound library SDL2_mixer lacks a function the game uses";
+        SDL_UnloadObject(lib);
+        return false;
+    }
+    m.library = lib;
+    g_Mix = m;
+    return true;
+}
+
 int ToMixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 Mix_Chunk* ChunkOf(const AudioClipRef& clip) { return clip ? static_cast<Mix_Chunk*>(clip->native) : nullptr; }
 
@@ -82,37 +139,75 @@ float WavSeconds(const std::string& path) {
 void SdlAudio::Install(const std::string& folder) {
     std::unique_ptr<SdlAudio> audio(new SdlAudio(folder));
     SdlAudio* self = audio.get();
-    // Frame one draws the first picture; frame two opens the device.
+    // Frame one draws the first picture; frame two starts opening the device
+    // on another thread, and a later frame takes it in.
     self->m_OpenHook = Engine::AddHook(FramePhase::BeforeUpdate, [self] {
-        if (++self->m_FramesSeen < 2 || self->m_Device != Device::Pending) return;
-        std::string error;
-        if (!self->OpenDevice(&error))
-            Log::Warning("audio: no sound device could be opened (" + error + "); the game plays silently");
+        if (self->m_Device == Device::Pending) {
+            if (++self->m_FramesSeen < 2) return;
+            self->m_Device = Device::Opening;
+            try {
+                self->m_Opener = std::thread([self] {
+                    self->m_ProbeOpened = Probe(&self->m_ProbeError);
+                    self->m_Probed = true;
+                });
+            } catch (const std::system_error&) {
+                self->m_ProbeOpened = Probe(&self->m_ProbeError);  // no thread to spare: open it here
+                self->m_Probed = true;
+            }
+            return;
+        }
+        if (self->m_Device != Device::Opening || !self->m_Probed) return;
+        if (self->m_Opener.joinable()) self->m_Opener.join();
+        if (self->FinishOpening(self->m_ProbeOpened))
+            Log::Info("audio: sound device open (" + std::to_string(self->m_Frequency) + " Hz, " +
+                      std::to_string(self->m_Channels) + " channels)");
+        else
+            Log::Warning("audio: no sound device could be opened (" + self->m_ProbeError + "); the game plays silently");
     });
     Audio::Set(std::move(audio));
 }
 
+bool SdlAudio::Probe(std::string* error) {
+    if (!LoadMixer(error)) return false;
+    // The sound libraries' chatter on stderr is muted while they probe (the
+    // game's own lines meanwhile still reach its log file).
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    if (g_Mix.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (error) *error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 bool SdlAudio::OpenDevice(std::string* error) {
-    if (m_Device != Device::Pending) return m_Device == Device::Open;
-    m_Device = Device::Missing;
-    {
-        QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (error) *error = SDL_GetError();
-            return false;
-        }
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            if (error) *error = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
+    if (m_Device == Device::Pending) {
+        m_Device = Device::Opening;
+        m_ProbeOpened = Probe(&m_ProbeError);
+        m_Probed = true;
+    }
+    if (m_Device == Device::Opening) {
+        if (m_Opener.joinable()) m_Opener.join();
+        if (!FinishOpening(m_ProbeOpened) && error) *error = m_ProbeError;
+    }
+    return m_Device == Device::Open;
+}
+
+bool SdlAudio::FinishOpening(bool opened) {
+    if (!opened) {
+        m_Device = Device::Missing;
+        return false;
     }
     m_Device = Device::Open;
     Uint16 format = 0;
-    Mix_QuerySpec(&m_Frequency, &format, &m_Channels);
+    g_Mix.QuerySpec(&m_Frequency, &format, &m_Channels);
     m_BytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);  // channel 0 carries the music only
+    g_Mix.AllocateChannels(kChannels);
+    g_Mix.ReserveChannels(1);  // channel 0 carries the music only
     if (m_PendingMusic) {
         AudioClipRef music = std::move(m_PendingMusic);
         PlayMusic(music, m_PendingLoop, m_PendingVolume);
@@ -122,15 +217,18 @@ bool SdlAudio::OpenDevice(std::string* error) {
 
 SdlAudio::~SdlAudio() {
     if (m_OpenHook) Engine::RemoveHook(m_OpenHook);
-    if (m_Device == Device::Open) Mix_HaltChannel(-1);
+    // A device still opening is waited for, and closed if it opened.
+    if (m_Opener.joinable()) m_Opener.join();
+    if (m_Device == Device::Opening && m_Probed && m_ProbeOpened) m_Device = Device::Open;
+    if (m_Device == Device::Open) g_Mix.HaltChannel(-1);
     // Clips still held elsewhere outlive the device: they lose their sample data.
     for (auto& [name, clip] : m_Clips) {
-        if (auto* chunk = ChunkOf(clip)) Mix_FreeChunk(chunk);
+        if (auto* chunk = ChunkOf(clip)) g_Mix.FreeChunk(chunk);
         clip->native = nullptr;
     }
     m_Clips.clear();
     if (m_Device == Device::Open) {
-        Mix_CloseAudio();
+        g_Mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -157,7 +255,8 @@ bool SdlAudio::EnsureLoaded(const AudioClipRef& clip) {
     if (clip->native) return true;
     if (m_Missing.count(clip->name)) return false;
     std::string path = m_Folder + "/" + clip->name + ".wav";
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? g_Mix.LoadWAV_RW(file, 1) : nullptr;
     if (!chunk) {
         m_Missing.insert(clip->name);
         Log::Warning("audio: cannot load sound '" + clip->name + "' from " + path + ": " + Mix_GetError());
@@ -170,27 +269,27 @@ bool SdlAudio::EnsureLoaded(const AudioClipRef& clip) {
 void SdlAudio::PlayOneShot(const AudioClipRef& clip, float volume) {
     if (volume <= 0 || !EnsureLoaded(clip)) return;
     Mix_Chunk* chunk = ChunkOf(clip);
-    int channel = Mix_PlayChannel(-1, chunk, 0);
+    int channel = g_Mix.PlayChannelTimed(-1, chunk, 0, -1);
     if (channel < 0) {
         // Every channel busy: make room for more rather than drop the effect.
-        int total = Mix_AllocateChannels(-1);
+        int total = g_Mix.AllocateChannels(-1);
         if (total < 256) {
-            Mix_AllocateChannels(total * 2);
-            channel = Mix_PlayChannel(-1, chunk, 0);
+            g_Mix.AllocateChannels(total * 2);
+            channel = g_Mix.PlayChannelTimed(-1, chunk, 0, -1);
         }
     }
-    if (channel >= 0) Mix_Volume(channel, ToMixVolume(volume));
+    if (channel >= 0) g_Mix.Volume(channel, ToMixVolume(volume));
 }
 
 void SdlAudio::StopAllEffects() {
     if (m_Device != Device::Open) return;
-    int total = Mix_AllocateChannels(-1);
+    int total = g_Mix.AllocateChannels(-1);
     for (int c = 0; c < total; ++c)
-        if (c != kMusicChannel) Mix_HaltChannel(c);
+        if (c != kMusicChannel) g_Mix.HaltChannel(c);
 }
 
 void SdlAudio::PlayMusic(const AudioClipRef& clip, bool loop, float volume) {
-    if (m_Device == Device::Pending) {
+    if (m_Device == Device::Pending || m_Device == Device::Opening) {
         m_PendingMusic = clip;
         m_PendingLoop = loop;
         m_PendingVolume = volume;
@@ -199,18 +298,20 @@ void SdlAudio::PlayMusic(const AudioClipRef& clip, bool loop, float volume) {
     if (!EnsureLoaded(clip)) return;
     Mix_Chunk* chunk = ChunkOf(clip);
     m_Music = clip;
-    Mix_HaltChannel(kMusicChannel);
-    Mix_Volume(kMusicChannel, ToMixVolume(volume));
-    Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0);
+    g_Mix.HaltChannel(kMusicChannel);
+    g_Mix.Volume(kMusicChannel, ToMixVolume(volume));
+    g_Mix.PlayChannelTimed(kMusicChannel, chunk, loop ? -1 : 0, -1);
 }
 
+bool SdlAudio::MusicPlaying() const { return m_Device == Device::Open && g_Mix.Playing(kMusicChannel) != 0; }
+
 void SdlAudio::SetMusicVolume(float volume) {
-    if (m_Device == Device::Pending) m_PendingVolume = volume;
-    if (m_Device == Device::Open) Mix_Volume(kMusicChannel, ToMixVolume(volume));
+    if (m_Device == Device::Pending || m_Device == Device::Opening) m_PendingVolume = volume;
+    if (m_Device == Device::Open) g_Mix.Volume(kMusicChannel, ToMixVolume(volume));
 }
 
 void SdlAudio::StopMusic() {
     m_PendingMusic.reset();
-    if (m_Device == Device::Open) Mix_HaltChannel(kMusicChannel);
+    if (m_Device == Device::Open) g_Mix.HaltChannel(kMusicChannel);
     m_Music.reset();
 }
