@@ -55,11 +55,18 @@ LevelSelectButton* LevelSelectButton::Make(GameObject* parent) {
 
 void LevelSelectButton::RefreshDisplay(int id) {
     currentID = id;
-    if (levelNumber) levelNumber->text = std::to_string(id);
+    if (levelNumber) {
+        levelNumber->text = std::to_string(id);
+        // Four digits take a smaller type to stay on the button.
+        levelNumber->fontSize = id >= 1000 ? 0.5f : 0.62f;
+    }
     const int unlockedMax = spawner ? spawner->UnlockedMax() : PlayerInfo::GetMaxLevelUnlock();
     const int current = spawner ? spawner->StoredCurrentLevel() : PlayerInfo::GetCurrentLevel();
     isUnlocked = unlockedMax >= id || id == current;
-    if (sprButton && btnSprites.size() >= 2) sprButton->sprite = btnSprites[isUnlocked ? 0 : 1];
+    if (sprButton && btnSprites.size() >= 2) {
+        const bool here = id == current && !currentSprite.empty();
+        sprButton->sprite = here ? currentSprite : btnSprites[isUnlocked ? 0 : 1];
+    }
     // A locked level's number is greyed with its button.
     if (levelNumber) levelNumber->color = isUnlocked ? Color::White() : Color{0.86f, 0.86f, 0.9f, 1};
     if (starObj) starObj->SetActive(isUnlocked);

@@ -26,6 +26,8 @@ public:
     TextRenderer* levelNumber = nullptr;
     GameObject* starObj = nullptr;  // the three stars, shown only for unlocked levels
     std::vector<std::string> btnSprites{"level_button_unlocked", "level_button_locked"};
+    // The player's current level stands out (empty: shown as unlocked).
+    std::string currentSprite = "level_button_current";
     std::vector<std::string> starSprites{"level_star_full", "level_star_empty"};
     SpriteRenderer* sprButton = nullptr;
     std::vector<SpriteRenderer*> sprStars;

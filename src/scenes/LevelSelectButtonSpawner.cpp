@@ -17,8 +17,9 @@
 
 namespace {
 LevelSelectButtonSpawner* g_Instance = nullptr;
-// Room kept above the last level's button when the camera is at the top.
-constexpr float kTopMargin = 2.5f;
+// Room kept above the last level's button when the camera is at the top:
+// the avatar standing on it and the top bar over it.
+constexpr float kTopMargin = 6.f;
 }  // namespace
 
 LevelSelectButtonSpawner* LevelSelectButtonSpawner::Instance() { return g_Instance; }
@@ -327,9 +328,13 @@ Co LevelSelectButtonSpawner::coWalk(Vector3 from, Vector3 to) {
             avatarSkeletonAnimation->Initialize();
             avatarSkeletonAnimation->SetAnimation(0, "movee", false);
         }
-        Tweens::MoveLocal(avatar, {to.x, to.y, z}, kWalkSeconds).SetDelay(kWalkDelay).SetEase(Ease::InOutQuad);
     }
-    co_await WaitForSeconds(kWalkDelay + kWalkSeconds);
+    // The avatar crouches ("movee" begins with it), then moves.
+    co_await WaitForSeconds(kWalkDelay);
+    if (avatar)
+        Tweens::MoveLocal(avatar, {to.x, to.y, avatar->transform.localPosition.z}, kWalkSeconds)
+            .SetEase(Ease::InOutQuad);
+    co_await WaitForSeconds(kWalkSeconds);
     if (avatar) avatar->transform.localPosition = {to.x, to.y, avatar->transform.localPosition.z};
     if (avatarSkeletonAnimation) {
         avatarSkeletonAnimation->AddAnimation(0, "brake", false, 0);

@@ -91,6 +91,7 @@ GameObject* BuildHud(GameObject* root, LevelSelectController* controller) {
     plus->gameObject()->AddComponent<UIButton>()->m_ButtonName = ButtonName::ButtonAddLife;
 
     Button* home = RoundButton(hud, "ButtonMapHome", "blue", "icon_home", {0, 0}, 140);
+    home->gameObject()->AddComponent<ButtonOperation>()->m_Name = "PlayScene.ShowHomeFromMap";
     UIRect::Of(home->gameObject())->Place({1, 1}, {-36, -34}, {140, 146});
     home->AddListener([] {
         SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);

@@ -266,7 +266,10 @@ bool GameDriver::Idle() {
 std::vector<GameDriver::Pressable> GameDriver::Pressables() {
     std::vector<Pressable> out;
     UIPopup* top = TopPopup();
-    if (!top) return out;
+    // With no popup open, the map's own buttons (its top bar) while it shows.
+    GameObject* map = m_Scene->playScene->mapScene;
+    GameObject* mapBar = !top && map && map->activeInHierarchy() ? map->Find("MapHud") : nullptr;
+    if (!top && !mapBar) return out;
     std::map<std::string, int> seen;
     auto add = [&](std::string name, std::function<void()> press) {
         if (name.empty()) return;
@@ -274,7 +277,7 @@ std::vector<GameDriver::Pressable> GameDriver::Pressables() {
         out.push_back({n == 1 ? name : name + "#" + std::to_string(n), std::move(press)});
     };
     std::vector<Button*> buttons;
-    CollectButtons(top->gameObject(), buttons);
+    CollectButtons(top ? top->gameObject() : mapBar, buttons);
     for (Button* b : buttons)
         if (b->IsInteractable()) add(NameOf(b), [b] { b->Click(); });
     // The booster buttons stand under the board, outside the interface: one
