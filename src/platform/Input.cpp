@@ -38,6 +38,7 @@ struct InputState {
     int mouseFinger = -1;  // the finger that drives mouse button 0
     int64_t frameBegun = -1;
     Vector2 frameStartMouse{};
+    Vector2 wheel{};  // notches fed since the last frame began
 };
 
 InputState& S() {
@@ -176,6 +177,7 @@ const char* const kKeyNames[] = {
     "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "PageUp", "PageDown", "Home", "End",
 };
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == size_t(KeyCode::Count));
 
@@ -216,6 +218,8 @@ void Input::FeedKey(KeyCode key, bool down) {
     S().queue.push_back({Source::Key, down ? PointerEvent::Down : PointerEvent::Up, int(key), {}});
 }
 
+void Input::FeedWheel(Vector2 notches) { S().wheel = S().wheel + notches; }
+
 void Input::FeedTap(Vector2 position) {
     FeedPointer(PointerEvent::Move, position);
     FeedPointer(PointerEvent::Down, position);
@@ -247,6 +251,8 @@ void Input::BeginFrame() {
     s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(applied));
 
     mouseDelta = mousePosition.xy() - s.frameStartMouse;
+    mouseScrollDelta = s.wheel;
+    s.wheel = {};
     RefreshTouchView();
 }
 
@@ -255,6 +261,7 @@ void Input::Reset() {
     s = InputState{};
     mousePosition = {};
     mouseDelta = {};
+    mouseScrollDelta = {};
     touchCount = 0;
 }
 

@@ -25,6 +25,7 @@ enum class KeyCode {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    PageUp, PageDown, Home, End,
     Count
 };
 
@@ -48,6 +49,8 @@ public:
     // The pointer's movement since the last frame.
     static inline Vector2 mouseDelta{};
     static inline int touchCount = 0;
+    // Mouse-wheel notches turned this frame (y > 0: away from the player, up).
+    static inline Vector2 mouseScrollDelta{};
 
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
@@ -67,6 +70,9 @@ public:
     // A finger: Down starts a touch, Move moves it, Up ends it, Cancel cancels it.
     static void FeedTouch(PointerEvent event, int fingerId, Vector2 position);
     static void FeedKey(KeyCode key, bool down);
+    // Wheel notches (y > 0 up); what arrives before a frame is added up and
+    // seen as that frame's mouseScrollDelta.
+    static void FeedWheel(Vector2 notches);
     // Convenience for tests and the scenario runner: a press at `position`
     // (applied on the next frame) and its release (applied on the one after).
     static void FeedTap(Vector2 position);

@@ -15,6 +15,10 @@ struct PhysicsState {
     std::set<std::pair<uint64_t, uint64_t>> touching;  // trigger pairs, smaller id first
     uint64_t nextId = 1;
     bool installed = false;
+    // Step's working lists, kept between frames so that a frame with the same
+    // areas as the last one allocates nothing.
+    std::vector<Collider2D*> live;
+    std::vector<struct WorldShape> shapes;
 };
 PhysicsState& State() {
     static PhysicsState s;
@@ -269,8 +273,10 @@ std::vector<Collider2D*> Physics2D::All() {
 void Physics2D::Step() {
     PhysicsState& s = State();
     if (s.all.empty() && s.touching.empty()) return;
-    std::vector<Collider2D*> live;
-    std::vector<WorldShape> shapes;
+    std::vector<Collider2D*>& live = s.live;
+    std::vector<WorldShape>& shapes = s.shapes;
+    live.clear();
+    shapes.clear();
     for (Collider2D* c : s.all)
         if (c->IsLive()) {
             live.push_back(c);

@@ -20,6 +20,7 @@
 #include "scenes/GameManager.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/LevelPopups.h"
+#include "scenes/LevelSelectMap.h"
 #include "scenes/PlayScene.h"
 #include "services/AdManager.h"
 #include "services/CrossPromotion.h"
@@ -68,6 +69,21 @@ public:
         rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
         rect->anchoredPosition = {0, 0};
         rect->sizeDelta = {aspect.x * k, aspect.y * k};
+    }
+};
+
+// The home background stands behind the home screen only: the map and the
+// board each draw their own world in its place.
+class HomeBackdropSwitch : public Component {
+public:
+    GameObject* homeBackground = nullptr;
+    GameObject* map = nullptr;
+
+    void LateUpdate() override {
+        if (!homeBackground) return;
+        const BoardScene* board = BoardScene::Current();
+        const bool want = !(map && map->activeInHierarchy()) && !(board && board->playing());
+        if (homeBackground->activeSelf() != want) homeBackground->SetActive(want);
     }
 };
 
@@ -609,6 +625,10 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     // The level-select map and the board fill these sub-trees.
     GameObject* map = GameObject::Create("MapScene");
     map->SetActive(false);
+    BuildLevelSelectMap(map);
+    auto* backdrop = scene.globalObject->AddComponent<HomeBackdropSwitch>();
+    backdrop->homeBackground = scene.homeBackground;
+    backdrop->map = map;
     GameObject* board = GameObject::Create("BoardRoot");
 
     PlayScene* play = scene.canvas->AddComponent<PlayScene>();

@@ -21,6 +21,7 @@
 #include "progress/PlayerInfo.h"
 #include "scenes/BackgroundManager.h"
 #include "scenes/GameManager.h"
+#include "scenes/LevelSelectButtonSpawner.h"
 #include "services/Analytics.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/PopupLevelInfo.h"
@@ -130,9 +131,14 @@ void PlayScene::Update() {
     const bool homeFromMap = Input::GetKeyUp(KeyCode::Escape) && m_ListPopupOpening.empty() && !m_Playing &&
                              mapScene && mapScene->activeSelf();
     UICanvas::Update();
-    if (!homeFromMap) return;
+    if (homeFromMap) ShowHomeFromMap();
+}
+
+void PlayScene::ShowHomeFromMap() {
+    if (!mapScene || !mapScene->activeSelf()) return;
     mapScene->SetActive(false);
     if (canvasScaler) canvasScaler->FitByHeight();
+    RefreshLevelLabel();
     ShowPopup(PopupName::PopupMainMenu);
 }
 
@@ -198,8 +204,8 @@ void PlayScene::OpenMapScene() {
         HidePopup(PopupName::PopupMainMenu);
         return;
     }
-    // Until the map is there the home screen stands in for it: the current
-    // level is offered over it.
+    // A new player (or a scene without the map) goes straight to the
+    // current level's offer over the home screen.
     OnLetGo(0);
 }
 
@@ -439,7 +445,9 @@ void PlayScene::ContinueWithAds() {
 bool PlayScene::FlowRunning() const {
     for (const Coroutine* c : {&m_CoPreplay, &m_CoShowResult, &m_CoWinView, &m_CoLetGo, &m_CoNoInternet})
         if (c->IsRunning()) return true;
-    return false;
+    // The avatar walking on the map to the level it is about to offer.
+    const LevelSelectButtonSpawner* map = LevelSelectButtonSpawner::Instance();
+    return map && map->avatarMoving && mapScene && mapScene->activeInHierarchy();
 }
 
 // ------------------------------------------------------------------ leaving the board
@@ -460,11 +468,17 @@ void PlayScene::OnHome(bool isWin, bool showLevelInfo) {
     m_Playing = false;
     if (isWin) {
         StartCoroutine(coNextLevelEffect(), "coNextLevelEffect");
-        if (showLevelInfo) OnSelectLevel(CurrentLevel());
+        if (showLevelInfo) {
+            // On the map the avatar walks to the new level, which it then offers.
+            if (HasMap())
+                mapScene->SetActive(true);
+            else
+                OnSelectLevel(CurrentLevel());
+        }
     } else {
         RefreshLevelLabel();
         if (showLevelInfo) {
-            if (mapScene && HasMap()) mapScene->SetActive(true);
+            if (HasMap()) mapScene->SetActive(true);
             OnLetGoDelay(false);
         }
     }
@@ -479,13 +493,19 @@ void PlayScene::NextMapLevel() {
     if (canvasScaler) canvasScaler->FitByHeight();
     if (BackgroundManager* bg = BackgroundManager::Instance()) bg->LoadBG();
     if (HasMap()) {
-        mapScene->SetActive(true);
-    } else {
-        // The home screen stands in for the map: the label moves on to the
-        // new level, whose offer follows.
-        ShowPopup(PopupName::PopupMainMenu);
-        StartCoroutine(coNextLevelEffect(), "coNextLevelEffect");
+        // Showing the map sends its camera to the new level, and the avatar
+        // walks there and offers it (once: the map is not sent there again).
+        HidePopup(PopupName::PopupMainMenu);
+        if (!mapScene->activeSelf())
+            mapScene->SetActive(true);
+        else if (LevelSelectButtonSpawner* map = LevelSelectButtonSpawner::Instance())
+            map->MoveCameraToLevel(CurrentLevel(), true);
+        return;
     }
+    // The home screen stands in for the map: the label moves on to the new
+    // level, whose offer follows.
+    ShowPopup(PopupName::PopupMainMenu);
+    StartCoroutine(coNextLevelEffect(), "coNextLevelEffect");
     OnLetGoDelay(true);
 }
 

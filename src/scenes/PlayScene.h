@@ -87,9 +87,12 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The home screen's Play control: the current level is offered (its
-    // level-info popup opens over the home screen, where the map will be).
+    // The home screen's Play control: the map opens (the avatar walks to the
+    // current level, whose info then opens); a new player, with only level 1
+    // open, is offered level 1 over the home screen instead.
     void OpenMapScene();
+    // From the map back to the home screen (the back key, the map's home button).
+    void ShowHomeFromMap();
     // A level picked (0: the current level): the start screen's hints go, a
     // click, and the level is offered.
     void OnLetGo(int level);

@@ -480,7 +480,7 @@ TEST_F(GameSceneTest, FirstStartShowsTheHandLaterStartsAskForTheHomeInterstitial
 
 // ------------------------------------------------------------------ leaving the home screen
 
-TEST_F(GameSceneTest, PlayOffersTheCurrentLevelAndItsStartButtonPlaysIt) {
+TEST_F(GameSceneTest, PlayOpensTheMapWhereTheAvatarOffersTheCurrentLevelAndItsStartButtonPlaysIt) {
     PlayerPrefs::SetInt(KeyString::KEY_MAX_LEVEL_UNLOCK, 3);
     PlayerPrefs::SetInt(KeyString::KEY_CURRENT_LEVEL, 3);
     GameScene s = Build();
@@ -497,8 +497,13 @@ TEST_F(GameSceneTest, PlayOffersTheCurrentLevelAndItsStartButtonPlaysIt) {
     ASSERT_FALSE(audio->effects.empty());
     EXPECT_EQ(audio->effects.front().clip, "ButtonClick");
     EXPECT_FALSE(s.playScene->m_Hand->activeSelf());
-    // No archive here: the offer opens all the same, with the level's number.
-    EXPECT_EQ(Open(s), (std::vector<PopupName>{PopupName::PopupMainMenu, PopupName::PopupLevelInfo}));
+    // The map opens in place of the home screen; the avatar walks from level
+    // 2 to level 3 and then offers it (no archive here: the offer opens all
+    // the same, with the level's number).
+    EXPECT_TRUE(s.playScene->mapScene->activeSelf());
+    EXPECT_TRUE(Open(s).empty());
+    Engine::RunFrames(150);
+    EXPECT_EQ(Open(s), (std::vector<PopupName>{PopupName::PopupLevelInfo}));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(s.gameManager->GetCurrentLife(), 5);
 

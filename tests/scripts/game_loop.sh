@@ -3,8 +3,10 @@
 # (tapfall-sim --game), on the small levels of tests/fixtures/game (level 1
 # easy with low star scores, level 2 lost in two moves, level 15 its copy for
 # the boost offer):
-# a fresh install wins level 1 with three stars, which are kept with the new
-# level after a restart and the life given back; a loss offers the continue,
+# a fresh install wins level 1 with three stars, and back on the map the
+# avatar walks to level 2, which it offers; the stars are kept with the new
+# level after a restart (PLAY opens the map at level 2, level 1 pressed there
+# is offered again) and the life given back; a loss offers the continue,
 # which pays eight moves once; leaving through pause costs the life; with no
 # life left the start button offers a free one; the back key follows the
 # popups' rules; the same actions print the same lines; a wrong action is a
@@ -42,7 +44,8 @@ check() {
 }
 
 # --- a fresh install wins level 1 ------------------------------------------------
-run win save press\ PlayScene.OpenMapScene "press ButtonStart" "wait 3" "autoplay 40" "press PopupResult.OnNext" restart
+run win save press\ PlayScene.OpenMapScene "press ButtonStart" "wait 3" "autoplay 40" "press PopupResult.OnNext" restart \
+  "press PlayScene.OpenMapScene" "level 1"
 [ "$(status win)" = 0 ] || fail "win: exit $(status win): $(cat "$work/win.err")"
 check win 'L[0]["popups"] == ["PopupMainMenu", "PopupLevelInfo"] and "ButtonStart" in L[0]["buttons"]' \
   "PLAY should offer level 1 over the home screen" 'L[0]'
@@ -60,8 +63,14 @@ check win '[e["name"] for e in L[3]["events"]] == ["level_completed"] and L[3]["
   "the win should be reported once with the level and no moves left" 'L[3]["events"]'
 check win '"Win" in L[3]["sounds"] and "PopupResult.OnNext" in L[3]["buttons"] and "PopupResult.OnContinue" not in L[3]["buttons"]' \
   "the win view should play its sound and lead on" 'L[3]'
-check win 'L[4]["scene"] == "home" and L[4]["popups"] == ["PopupMainMenu", "PopupLevelInfo"] and L[4]["board"] is None' \
-  "next should leave the board and offer level 2" 'L[4]'
+check win 'L[4]["scene"] == "map" and L[4]["popups"] == ["PopupLevelInfo"] and L[4]["board"] is None' \
+  "next should leave the board for the map and offer level 2" 'L[4]'
+check win 'L[4]["map"]["avatar_level"] == 2 and L[4]["map"]["avatar_moving"] is False and L[4]["map"]["visible_levels"][0] <= 2 <= L[4]["map"]["visible_levels"][1]' \
+  "on the map the avatar should have walked to level 2, in view" 'L[4]["map"]'
+check win 'L[6]["scene"] == "map" and L[6]["popups"] == ["PopupLevelInfo"] and L[6]["map"]["avatar_level"] == 2' \
+  "after a restart PLAY should open the map at level 2 and offer it" 'L[6]'
+check win 'L[7]["popups"] == ["PopupLevelInfo"] and L[7]["level"] == 1 and L[7]["stars"] == {"1": 3}' \
+  "level 1 pressed on the map should be offered again, its stars kept" 'L[7]'
 check win 'L[5]["popups"] == ["PopupMainMenu"] and L[5]["stars"] == {"1": 3} and (L[5]["level"], L[5]["unlocked"], L[5]["lives"]) == (2, 2, 5)' \
   "stars, level and lives should survive a restart" 'L[5]'
 
@@ -92,7 +101,7 @@ check pause 'L[2]["popups"] == ["PopupIngame", "PopupPause"] and L[3]["popups"] 
   "the back key should open the pause popup and close it again" '[l["popups"] for l in L[2:4]]'
 check pause 'L[5]["popups"] == ["PopupIngame", "PopupLoseLife"] and L[6]["popups"] == ["PopupIngame"]' \
   "home should ask first, and the back key should cancel" '[l["popups"] for l in L[5:7]]'
-check pause 'L[1]["lives"] == 3 and L[9]["scene"] == "home" and L[9]["board"] is None and L[9]["lives"] == 3 and L[9]["popups"] == ["PopupMainMenu", "PopupLevelInfo"]' \
+check pause 'L[1]["lives"] == 3 and L[9]["scene"] == "map" and L[9]["board"] is None and L[9]["lives"] == 3 and L[9]["popups"] == ["PopupLevelInfo"]' \
   "retry should leave the board, keep the life spent and offer the level again" 'L[9]'
 
 # --- no life left: the free life -------------------------------------------------
@@ -100,13 +109,13 @@ quit=("press ButtonStart" "press ButtonPause" "press ButtonHome" "press ButtonHo
 run lives empty "level 2" "${quit[@]}" "${quit[@]}" "${quit[@]}" "${quit[@]}" "${quit[@]}" "press ButtonStart" \
   "press PopupHeart.OnClick" "clock 900" "press ButtonStart"
 [ "$(status lives)" = 0 ] || fail "lives: exit $(status lives): $(cat "$work/lives.err")"
-check lives 'L[-5]["lives"] == 0 and L[-5]["popups"] == ["PopupMainMenu", "PopupLevelInfo"]' \
+check lives 'L[-5]["lives"] == 0 and L[-5]["scene"] == "map" and L[-5]["popups"] == ["PopupLevelInfo"]' \
   "five abandoned starts should use every life" 'L[-5]'
 check lives 'L[-4]["lives"] == 1 and L[-4]["popups"][-1] == "PopupHeart" and L[-4]["board"] is None' \
   "with no life the start button should give one with the heart popup, not start" 'L[-4]'
 check lives 'L[-4]["events"] == [{"name": "add_life", "params": {"placement": "button_play"}}]' \
   "the free life should be reported from the play button" 'L[-4]["events"]'
-check lives 'L[-3]["popups"] == ["PopupMainMenu", "PopupLevelInfo"] and "GainHeart" in L[-3]["sounds"]' \
+check lives 'L[-3]["popups"] == ["PopupLevelInfo"] and "GainHeart" in L[-3]["sounds"]' \
   "collecting the heart should close its popup" 'L[-3]'
 check lives 'L[-2]["lives"] == 2' "a quarter of an hour on the wall clock should bring a life" 'L[-2]'
 check lives 'L[-1]["scene"] == "board" and L[-1]["lives"] == 1' "the level should start with a life" 'L[-1]'
@@ -151,7 +160,7 @@ run offline offline "level 2" "${quit[@]}" "${quit[@]}" "${quit[@]}" "${quit[@]}
 options=()
 [ "$(status offline)" = 0 ] || fail "offline: exit $(status offline): $(cat "$work/offline.err")"
 check offline 'L[-2]["lives"] == 0 and L[-2]["notices"] == [] and "ButtonAddLife" in L[-2]["buttons"]' \
-  "with every life used the home screen should offer the free life" 'L[-2]'
+  "with every life used the map should offer the free life" 'L[-2]'
 check offline 'L[-1]["lives"] == 0 and L[-1]["notices"] == ["no_internet"] and "PopupHeart" not in L[-1]["popups"] and L[-1]["events"] == []' \
   "offline the free life should show the no-internet notice and pay nothing" 'L[-1]'
 

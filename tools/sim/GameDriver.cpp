@@ -13,6 +13,7 @@
 #include "board/Board.h"
 #include "level/LevelTypes.h"
 #include "platform/Animation.h"
+#include "platform/Camera.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -30,6 +31,8 @@
 #include "scenes/GameManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
+#include "scenes/LevelSelectButton.h"
+#include "scenes/LevelSelectButtonSpawner.h"
 #include "scenes/PlayScene.h"
 #include "ui/PopupHeart.h"
 #include "ui/SoundManager.h"
@@ -263,7 +266,10 @@ bool GameDriver::Idle() {
 std::vector<GameDriver::Pressable> GameDriver::Pressables() {
     std::vector<Pressable> out;
     UIPopup* top = TopPopup();
-    if (!top) return out;
+    // With no popup open, the map's own buttons (its top bar) while it shows.
+    GameObject* map = m_Scene->playScene->mapScene;
+    GameObject* mapBar = !top && map && map->activeInHierarchy() ? map->Find("MapHud") : nullptr;
+    if (!top && !mapBar) return out;
     std::map<std::string, int> seen;
     auto add = [&](std::string name, std::function<void()> press) {
         if (name.empty()) return;
@@ -271,7 +277,7 @@ std::vector<GameDriver::Pressable> GameDriver::Pressables() {
         out.push_back({n == 1 ? name : name + "#" + std::to_string(n), std::move(press)});
     };
     std::vector<Button*> buttons;
-    CollectButtons(top->gameObject(), buttons);
+    CollectButtons(top ? top->gameObject() : mapBar, buttons);
     for (Button* b : buttons)
         if (b->IsInteractable()) add(NameOf(b), [b] { b->Click(); });
     // The booster buttons stand under the board, outside the interface: one
@@ -353,7 +359,14 @@ GameDriver::Result GameDriver::Do(const Action& a) {
             PlayerInfo::SetCurrentLevel(a.count);
             if (gm->m_PlayerInfo) gm->m_PlayerInfo->m_CurrentLevel = a.count;
             play->RefreshLevelLabel();
-            play->OnLetGo(a.count);
+            // With a level on the board there is no map to press it on: it is
+            // offered over the board, as before.
+            if (PlayingBoard()) {
+                play->OnLetGo(a.count);
+                break;
+            }
+            std::string problem;
+            if (!PressOnMap(a.count, &problem)) return Failure(problem);
             break;
         }
         case Kind::Restart:
@@ -365,6 +378,42 @@ GameDriver::Result GameDriver::Do(const Action& a) {
     Result r;
     r.line = State(a.text);
     return r;
+}
+
+bool GameDriver::PressOnMap(int level, std::string* problem) {
+    PlayScene* play = m_Scene->playScene;
+    LevelSelectButtonSpawner* map = LevelSelectButtonSpawner::Instance();
+    if (!map || !play->mapScene) {
+        *problem = "there is no map to choose level " + std::to_string(level) + " on";
+        return false;
+    }
+    // What covers the map goes first, as a player closes it.
+    for (UIPopup* p : std::vector<UIPopup*>(play->m_ListPopupOpening)) play->HidePopup(p->m_PopUpName);
+    if (!play->mapScene->activeSelf()) {
+        map->walkOnShow = false;  // the level is chosen from here, not walked to
+        if (play->canvasScaler) play->canvasScaler->FitByWidth();
+        play->mapScene->SetActive(true);
+    }
+    RunUntilIdle();
+    // The level was made the current one: its button opens.
+    map->ReadProgress();
+    map->RefreshDisPlayActiveButtons();
+    map->ScrollToLevel(level);
+    Frame();
+    LevelSelectButton* button = map->ActiveButtonOf(level);
+    if (!button || !map->mapCamera) {
+        *problem = "level " + std::to_string(level) + " has no button on the map";
+        return false;
+    }
+    // A finger on the middle of the button.
+    const Vector3 screen = map->mapCamera->WorldToScreenPoint(button->transform().position());
+    Input::FeedTap({screen.x, screen.y});
+    for (int f = 0; f < kMinFrames; ++f) Frame();
+    if (!play->IsOpen(PopupName::PopupLevelInfo)) {
+        *problem = "pressing level " + std::to_string(level) + "'s button on the map opened nothing";
+        return false;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ the state line
@@ -389,6 +438,18 @@ json GameDriver::State(const std::string& action) {
     for (int level = 1; level <= std::max(unlocked, play->CurrentLevel()); ++level)
         if (int n = PlayerInfo::GetStarNumberLevel(KeyString::StarKey(level)); n > 0) stars[std::to_string(level)] = n;
     out["stars"] = stars;
+    // Where the map stands (null while it is not shown).
+    LevelSelectButtonSpawner* map = LevelSelectButtonSpawner::Instance();
+    if (map && play->mapScene && play->mapScene->activeInHierarchy() && map->mapCamera) {
+        const auto [first, last] = map->VisibleLevels();
+        const double y = std::round(double(map->mapCamera->transform().position().y) * 1000) / 1000;
+        out["map"] = {{"camera_y", y},
+                      {"visible_levels", json::array({first, last})},
+                      {"avatar_level", map->avatarLevel},
+                      {"avatar_moving", map->avatarMoving}};
+    } else {
+        out["map"] = nullptr;
+    }
     out["boosters"] = {
         {"preboost", json::array({std::string(EnumName(gm->HeldPreboost())), gm->PreboostUses()})},
         {"boost", json::array({std::string(EnumName(gm->HeldBoost())), gm->BoostUses()})}};
@@ -422,3 +483,4 @@ json GameDriver::State(const std::string& action) {
     m_Log->Clear();
     return out;
 }
+

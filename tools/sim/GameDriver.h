@@ -91,6 +91,9 @@ private:
     Board* PlayingBoard() const;
     UIPopup* TopPopup() const;
     nlohmann::ordered_json State(const std::string& action);
+    // Shows the map (without the avatar's walk), scrolls to `level` and taps
+    // its button. False, with *problem, when it cannot be pressed.
+    bool PressOnMap(int level, std::string* problem);
     Result Failure(const std::string& message);
 
     Options m_Options;

@@ -39,6 +39,10 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_RIGHT: return KeyCode::RightArrow;
         case SDLK_UP: return KeyCode::UpArrow;
         case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
         default: return KeyCode::None;
     }
 }
@@ -204,6 +208,13 @@ void SdlApp::PumpEvents() {
                 Input::FeedPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
                                    {float(e.button.x) * PointScaleX(), float(Screen::height) - float(e.button.y) * PointScaleY()},
                                    b);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                float y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y);
+                float x = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.x) : float(e.wheel.x);
+                Input::FeedWheel({x, y});
                 break;
             }
             case SDL_FINGERDOWN:
