@@ -19,7 +19,7 @@ TutorialManager::StepText TutorialManager::Text(int step) {
         case 2: return {"Striped candy", "Clear five or six candies at once to make a striped candy."};
         case 3: return {"Bomb", "Clear seven to nine candies at once to make a bomb."};
         case 4: return {"Your booster", "You got a bomb from the chest! Tap the booster to get it ready."};
-        case 5: return {"Balloons", "Balloons pop when you clear candies next to them."};
+        case 5: return {"Mushrooms", "Mushrooms pop when you clear candies right next to them."};
         case 6: return {"Rainbow candy", "Clear ten or more candies at once to make a rainbow candy."};
         case 7: return {"Combine!", "Tap a special candy that touches another one: they blast together."};
         case 8: return {"Double bomb", "Two bombs side by side make a huge blast. Tap one!"};
@@ -67,7 +67,7 @@ std::vector<TutorialCorrect> TutorialManager::DefaultCells() {
     cells[3].Add(4, 3);
     // Level 10: the cell between the iron boxes, under the baskets.
     cells[4].Add(4, 4);
-    // Level 4: a green column of three between two balloons.
+    // Level 4: a green column of three between two mushrooms.
     cells[5].Add(4, 2);
     cells[5].Add(4, 3);
     cells[5].Add(4, 4);

@@ -28,6 +28,8 @@ constexpr Vector2 kFingertip{-11.9f, 93.5f};
 constexpr float kCircleHoleShare = 240.f / 400.f;
 const Color kInk = UIColors::Hex("#5a2a4a");
 const Color kPink = UIColors::Hex("#ff4f9a");
+// The tone of the mask pictures' dark parts.
+const Color kVeil = UIColors::Hex("#0a0520", 0.7f);
 
 UIImage* Plain(GameObject* parent, const std::string& name, const std::string& sprite) {
     GameObject* g = CreateUIObject(name, parent);
@@ -134,6 +136,21 @@ TutorialView* TutorialView::Build(GameObject* canvas, TutorialManager* manager) 
 
 // ------------------------------------------------------------------ layout
 
+float TutorialView::LocalPerPixel() const {
+    UIRect* own = UIRect::Of(gameObject());
+    const Rect s = own->ScreenRect();
+    return s.width > 0 ? own->rect().width / s.width : 1.f;
+}
+
+Rect TutorialView::Snap(Rect r) const {
+    // Edges on whole screen pixels, so that veil pieces meeting there (and
+    // meeting a frame) neither overlap nor leave a gap.
+    const float k = LocalPerPixel();
+    auto snap = [k](float v) { return std::round(v / k) * k; };
+    const float x0 = snap(r.x), y0 = snap(r.y), x1 = snap(r.xMax()), y1 = snap(r.yMax());
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 Rect TutorialView::ScreenToLocal(Rect screen) const {
     UIRect* own = UIRect::Of(gameObject());
     const Rect s = own->ScreenRect();
@@ -195,7 +212,9 @@ void TutorialView::PlaceVeils(const std::vector<Rect>& holes, Rect all, const st
     }
     pieces.insert(pieces.end(), extra.begin(), extra.end());
     while (m_VeilPieces.size() < pieces.size()) {
-        UIImage* veil = Plain(m_Veils, "Veil", "tutorial_mask_fill");
+        // Plain rectangles of the veil's tone: a flat colour needs no picture.
+        UIImage* veil = Plain(m_Veils, "Veil", "");
+        veil->color = kVeil;
         m_VeilPieces.push_back(veil);
     }
     for (size_t i = 0; i < m_VeilPieces.size(); ++i) {
@@ -230,14 +249,14 @@ void TutorialView::Layout() {
             y1 = std::max(y1, y);
         }
         const Rect window = CellsRect(x0, y0, x1, y1);
-        const Rect frame = Grow(window, kFrameInset);
+        const Rect frame = Snap(Grow(window, kFrameInset));
         for (GameObject* g : {m_CellsFrame, m_Manager->m_Mask1Tut10, m_Manager->m_MaskTut7dot2})
             if (g && g->activeSelf()) Place(g, frame);
         holes.push_back(frame);
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)
                 if (std::find(cells.begin(), cells.end(), std::make_pair(x, y)) == cells.end())
-                    shut.push_back(CellsRect(x, y, x, y));
+                    shut.push_back(Snap(CellsRect(x, y, x, y)));
         if (auto p = m_Manager->PointedCell()) point = CellsRect(p->first, p->second, p->first, p->second).center();
     }
 
@@ -248,7 +267,7 @@ void TutorialView::Layout() {
                       hi = WorldToLocal({c.x + 1.05f, c.y + 1.05f, 0});
         const float d = std::max(hi.x - lo.x, hi.y - lo.y) / kCircleHoleShare;
         const Vector2 mid{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
-        const Rect r(mid.x - d / 2, mid.y - d / 2, d, d);
+        const Rect r = Snap(Rect(mid.x - d / 2, mid.y - d / 2, d, d));
         Place(m_ButtonHole, r);
         holes.push_back(r);
         point = mid;
@@ -256,20 +275,24 @@ void TutorialView::Layout() {
 
     // The goals panel.
     if (m_GoalsFrame->activeSelf() && m_Goals) {
-        const Rect r = Grow(ScreenToLocal(UIRect::Of(m_Goals)->ScreenRect()), kFrameInset);
+        const Rect r = Snap(Grow(ScreenToLocal(UIRect::Of(m_Goals)->ScreenRect()), kFrameInset));
         Place(m_GoalsFrame, r);
         holes.push_back(r);
     }
 
-    if (step >= 0) PlaceVeils(holes, screen, shut);
+    if (step >= 0) PlaceVeils(holes, Snap(screen), shut);
 
-    // The goals explanation points at its button.
-    if (m_PanelTut1 && m_PanelTut1->activeInHierarchy() && m_PanelButton)
-        point = ScreenToLocal(UIRect::Of(m_PanelButton)->ScreenRect()).center();
+    // The goals explanation points at its button (a ring would only hide it).
+    bool ring = true;
+    if (m_PanelTut1 && m_PanelTut1->activeInHierarchy() && m_PanelButton) {
+        const Rect button = ScreenToLocal(UIRect::Of(m_PanelButton)->ScreenRect());
+        point = Vector2{button.center().x + button.width * 0.2f, button.center().y - button.height * 0.1f};
+        ring = false;
+    }
 
     // The hand taps on the spot, bobbing.
     m_Hand->SetActive(point.has_value());
-    m_TargetRing->SetActive(point.has_value());
+    m_TargetRing->SetActive(point.has_value() && ring);
     if (point) {
         const float bob = 0.5f + 0.5f * std::sin(float(Time::time) * 6.f);
         const Vector2 tip{point->x + 10 * bob, point->y - 16 * bob};

@@ -48,6 +48,8 @@ public:
 
 private:
     Rect ScreenToLocal(Rect screen) const;
+    float LocalPerPixel() const;
+    Rect Snap(Rect r) const;
     Vector2 WorldToLocal(Vector3 world) const;
     void PlaceVeils(const std::vector<Rect>& holes, Rect all, const std::vector<Rect>& extra);
     void Place(GameObject* g, Rect r);

@@ -107,7 +107,7 @@ TEST_P(ShippedStepTest, TheLevelHoldsTheMoveItsFirstStepPointsAt) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedStepTest,
                          ::testing::Values(StepCase{"FirstTap", 1, 2, 4, OBJECT_ID::NONE, true},
                                            StepCase{"WoodBoxes", 3, 2, 4, OBJECT_ID::WOOD_BOX, true},
-                                           StepCase{"Balloons", 4, 2, 4, OBJECT_ID::BALLOON, true},
+                                           StepCase{"Mushrooms", 4, 2, 4, OBJECT_ID::BALLOON, true},
                                            StepCase{"StripedFromFive", 7, 5, 6, OBJECT_ID::NONE, true},
                                            StepCase{"BombFromSeven", 8, 7, 9, OBJECT_ID::NONE, true},
                                            StepCase{"RainbowFromTen", 11, 10, 81, OBJECT_ID::NONE, true},
