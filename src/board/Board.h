@@ -581,6 +581,8 @@ public:
     void CollectPreboostComp();
     // The end of the level start: the level's tutorial, or normal input.
     void CheckTutorial();
+    // The tutorial is done with its steps: normal input opens.
+    void CompleteTut();
     // Both buttons show the boosters held.
     void RefreshBoosterButtons();
     // The effect of a booster on the cell (x, y), as the cycle applies it

@@ -447,3 +447,5 @@ void Board::CheckTutorial() {
     else
         m_IsSetupBoost = true;
 }
+
+void Board::CompleteTut() { m_IsSetupBoost = true; }

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
+#include "play/TutorialManager.h"
 #include "progress/PlayerInfo.h"
 #include "platform/AnimationRig.h"
 #include "ui/UIHooks.h"
@@ -25,6 +26,8 @@ void GameManager::InitInstance() {
     m_LifeRefillCounter->Load();
     m_PlayerInfo = gameObject()->GetComponent<PlayerInfo>();
     if (!m_PlayerInfo) m_PlayerInfo = gameObject()->AddComponent<PlayerInfo>();
+    m_TutorialManager = gameObject()->GetComponent<TutorialManager>();
+    if (!m_TutorialManager) m_TutorialManager = gameObject()->AddComponent<TutorialManager>();
     OpenMapsArchive(mapsArchivePath.empty() ? DataDir::MapsArchivePath() : mapsArchivePath);
     LevelSource::Set(this);
     UIHooks& hooks = UIHooks::Get();

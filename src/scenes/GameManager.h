@@ -13,6 +13,7 @@
 #include "progress/TimeRefillUnit.h"
 
 class PlayerInfo;
+class TutorialManager;
 
 // The global game object: lives for the whole run, owns the level archive,
 // the player's progress, the lives counter and the boosters held. It is the
@@ -79,5 +80,6 @@ public:
     std::unique_ptr<AssetArchive> bundle;  // the opened level archive, or empty
     std::unique_ptr<TimeRefillUnit> m_LifeRefillCounter;
     PlayerInfo* m_PlayerInfo = nullptr;  // a component on this object
+    TutorialManager* m_TutorialManager = nullptr;  // a component on this object
     bool IsAI = false;                   // automatic play: popups answer themselves
 };

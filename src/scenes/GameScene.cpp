@@ -22,6 +22,8 @@
 #include "scenes/LevelPopups.h"
 #include "scenes/LevelSelectMap.h"
 #include "scenes/PlayScene.h"
+#include "scenes/TutorialView.h"
+#include "play/TutorialManager.h"
 #include "services/AdManager.h"
 #include "services/CrossPromotion.h"
 #include "services/Analytics.h"
@@ -657,9 +659,27 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         return true;
     };
     play->m_LeaveLevel = [scene] {
+        // A tutorial step still showing (or about to) goes with the level.
+        if (TutorialManager* tutorial = scene.gameManager->m_TutorialManager) tutorial->Cancel();
+        if (PlayScene::HasInstance() && PlayScene::Instance()->m_PanelTut1)
+            PlayScene::Instance()->m_PanelTut1->SetActive(false);
         if (BoardScene* b = BoardScene::Current()) b->LeaveLevel();
         ShowBoard(scene, false);
     };
+    // The tutorial's overlay, over everything else on the canvas.
+    if (TutorialManager* tutorial = scene.gameManager->m_TutorialManager) {
+        TutorialView* view = TutorialView::Build(scene.canvas, tutorial);
+        view->m_Board = scene.boardScene->m_Board;
+        view->m_Camera = scene.boardScene->m_Camera;
+        if (GameObject* panel = scene.boardScene->m_IngamePanel) view->m_Goals = panel->Find("Goals");
+        play->m_PanelTut1 = view->m_PanelTut1;
+        tutorial->m_Board = scene.boardScene->m_Board;
+        tutorial->m_OnShowPanelTut1 = [] {
+            if (PlayScene::HasInstance()) PlayScene::Instance()->OnShowPanelTut1();
+        };
+        scene.boardScene->m_Board->m_Tutorial = tutorial;
+    }
+
     // The home screen is open from the start.
     play->ShowPopup(PopupName::PopupMainMenu);
 

@@ -1,5 +1,7 @@
 #include "scenes/PlayScene.h"
 
+#include "play/TutorialManager.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "play/IngamePanel.h"
+#include "play/TutorialManager.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 #include "progress/PlayerInfo.h"
@@ -582,4 +585,16 @@ void PlayScene::ShowMessageConfirm(const std::string& title, const std::string& 
         if (auto* confirm = popup->gameObject()->GetComponent<PopupConfirm>())
             confirm->Setup(title, content, ok, no, type);
     ShowPopup(PopupName::PopupConfirm);
+}
+
+// ------------------------------------------------------------------ tutorial
+
+void PlayScene::OnShowPanelTut1() {
+    if (m_PanelTut1) m_PanelTut1->SetActive(true);
+}
+
+void PlayScene::OnHidePanelTut1() {
+    if (m_PanelTut1) m_PanelTut1->SetActive(false);
+    if (Board* board = PlayBoard()) board->CompleteTut();
+    if (GameManager* gm = GM(); gm && gm->m_TutorialManager) gm->m_TutorialManager->HideTutorial();
 }

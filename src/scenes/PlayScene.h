@@ -124,6 +124,12 @@ public:
     // The no-internet notice for two seconds.
     void ShowNoInternet();
 
+    // The goals explanation of the first level: its full-screen panel, shown
+    // over the tutorial; its button opens normal input and ends the tutorial.
+    GameObject* m_PanelTut1 = nullptr;
+    void OnShowPanelTut1();
+    void OnHidePanelTut1();
+
     // Lives: spend one (only when there is one), one back (only below the cap),
     // and the free life of an advertisement with the heart popup (from the top
     // bar's button, or from the start button with no life left).

@@ -132,12 +132,13 @@ TEST_F(LevelFlowTest, StartingSpendsALifeRemindsTheGoalsThenOpensTheBoard) {
     EXPECT_TRUE(board()->m_IsSetupBoost);
     EXPECT_EQ(board()->m_CurrentLevel, 12);
 
-    // The reminder closed early with the back key still opens the level.
+    // The reminder closed early with the back key still opens the level
+    // (one without a tutorial step, which would keep input closed).
     Engine::Reset();
     Build();
-    PlayerInfo::SetCurrentLevel(3);
-    s.gameManager->m_PlayerInfo->m_CurrentLevel = 3;
-    play()->OnLetGo(3);
+    PlayerInfo::SetCurrentLevel(6);
+    s.gameManager->m_PlayerInfo->m_CurrentLevel = 6;
+    play()->OnLetGo(6);
     play()->PlayLevel();
     Engine::RunFrames(30);
     ASSERT_TRUE(IsOpen(PopupName::PopupPreplay));
@@ -367,9 +368,9 @@ TEST_F(LevelFlowTest, PauseOnlyOpensWhileTheBoardTakesInput) {
     Build();
     play()->ShowPopup(PopupName::PopupPause);  // on the home screen
     EXPECT_FALSE(IsOpen(PopupName::PopupPause));
-    PlayerInfo::SetCurrentLevel(3);
-    s.gameManager->m_PlayerInfo->m_CurrentLevel = 3;
-    play()->OnLetGo(3);
+    PlayerInfo::SetCurrentLevel(6);
+    s.gameManager->m_PlayerInfo->m_CurrentLevel = 6;
+    play()->OnLetGo(6);
     play()->PlayLevel();
     Engine::Frame();
     play()->ShowPopup(PopupName::PopupPause);  // the goals reminder is still up

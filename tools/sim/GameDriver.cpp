@@ -23,6 +23,7 @@
 #include "platform/SqliteStore.h"
 #include "platform/UI.h"
 #include "play/ButtonBooster.h"
+#include "play/TutorialManager.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
 #include "progress/PlayerInfo.h"
@@ -227,6 +228,34 @@ Board* GameDriver::PlayingBoard() const {
     return scene && scene->playing() ? scene->m_Board : nullptr;
 }
 
+TutorialManager* GameDriver::Tutorial() const {
+    GameManager* gm = GameManager::Existing();
+    return gm ? gm->m_TutorialManager : nullptr;
+}
+
+json GameDriver::TutorialJson() {
+    // Null while no step shows or waits; else the step on screen (null
+    // during the moment before a follow-up), the step that is waiting, the
+    // current step, the pre-boost state, the cells that take a tap and
+    // whether the goals explanation's panel is up.
+    TutorialManager* tutorial = Tutorial();
+    Board* board = PlayingBoard();
+    if (!tutorial || !board || !board->m_DoTutorial) return nullptr;
+    const int shown = tutorial->ShownStep(), pending = tutorial->PendingStep();
+    if (shown < 0 && pending < 0) return nullptr;
+    json t = json::object();
+    t["shown"] = shown >= 0 ? json(shown) : json(nullptr);
+    t["pending"] = pending >= 0 ? json(pending) : json(nullptr);
+    t["step"] = tutorial->GetCurrentI();
+    t["booster"] = tutorial->tut10State;
+    json cells = json::array();
+    for (auto [x, y] : tutorial->AllowedCells()) cells.push_back(json::array({x, y}));
+    t["cells"] = cells;
+    GameObject* panel = m_Scene->playScene->m_PanelTut1;
+    t["panel"] = panel && panel->activeInHierarchy();
+    return t;
+}
+
 UIPopup* GameDriver::TopPopup() const {
     const auto& open = m_Scene->playScene->m_ListPopupOpening;
     return open.empty() ? nullptr : open.back();
@@ -251,6 +280,8 @@ bool GameDriver::Idle() {
         // The pre-boost coming in after the reminder.
         if (board->m_Playing && !board->m_IsSetupBoost && !board->m_DoTutorial) return false;
     }
+    // A tutorial step about to show after its delay.
+    if (TutorialManager* tutorial = Tutorial(); tutorial && tutorial->Pending()) return false;
     for (UIPopup* popup : play->m_ListUIPopup) {
         GameObject* g = popup->gameObject();
         if (!g->activeSelf()) continue;
@@ -284,6 +315,21 @@ std::vector<GameDriver::Pressable> GameDriver::Pressables() {
     // counts while the board takes input and the button has something to do
     // (a booster to arm or cancel, or the boost offer open).
     Board* board = PlayingBoard();
+    // The goals explanation's panel lies over the whole screen with its button.
+    if (GameObject* panel = m_Scene->playScene->m_PanelTut1; panel && panel->activeInHierarchy()) {
+        std::vector<Button*> own;
+        CollectButtons(panel, own);
+        for (Button* b : own)
+            if (b->IsInteractable()) add(NameOf(b), [b] { b->Click(); });
+    }
+    // The booster tutorial points at the pre-boost button before input opens.
+    TutorialManager* tutorial = Tutorial();
+    if (board && board->m_DoTutorial && tutorial && tutorial->DoingBoosterTutorial() && board->m_ButtonPreboost &&
+        board->m_ButtonPreboost->activeInHierarchy()) {
+        auto* button = board->m_ButtonPreboost->GetComponent<ButtonBooster>();
+        auto* op = board->m_ButtonPreboost->GetComponent<ButtonOperation>();
+        if (button && op) add(op->m_Name, [button] { button->Press(); });
+    }
     if (board && board->IsNormalInputOpen()) {
         for (GameObject* g : {board->m_ButtonPreboost, board->m_ButtonBoost}) {
             if (!g || !g->activeInHierarchy()) continue;
@@ -341,7 +387,17 @@ GameDriver::Result GameDriver::Do(const Action& a) {
             m_Player->Attach(board);
             for (int i = 0; i < a.count; ++i) {
                 RunUntilIdle();
-                if (!play->m_Playing || !board->IsNormalInputOpen()) break;
+                if (!play->m_Playing) break;
+                // A tutorial step is followed as a player follows the hand.
+                TutorialManager* tutorial = Tutorial();
+                if (!board->IsNormalInputOpen() && board->m_DoTutorial && tutorial) {
+                    auto pointed = tutorial->PointedCell();
+                    if (!pointed) break;
+                    m_Player->FeedTap(pointed->first, pointed->second);
+                    for (int f = 0; f < kMinFrames; ++f) Frame();
+                    continue;
+                }
+                if (!board->IsNormalInputOpen()) break;
                 auto cell = m_Player->ChooseAutoplayTap();
                 if (!cell) break;
                 m_Player->FeedTap(cell->first, cell->second);
@@ -458,6 +514,7 @@ json GameDriver::State(const std::string& action) {
         out["armed"] = std::string(EnumName(board->m_BoostSelecting));
     else
         out["armed"] = nullptr;
+    out["tutorial"] = TutorialJson();
     if (board) {
         json b = json::object();
         b["level"] = board->m_CurrentLevel;

@@ -21,6 +21,7 @@
 #include "services/Analytics.h"
 
 class Board;
+class TutorialManager;
 class LogCapture;
 class Scenario;
 class SoundCapture;
@@ -90,6 +91,9 @@ private:
     void RunSeconds(double seconds);
     Board* PlayingBoard() const;
     UIPopup* TopPopup() const;
+    TutorialManager* Tutorial() const;
+    // The tutorial step on screen for the state line (null without one).
+    nlohmann::ordered_json TutorialJson();
     nlohmann::ordered_json State(const std::string& action);
     // Shows the map (without the avatar's walk), scrolls to `level` and taps
     // its button. False, with *problem, when it cannot be pressed.
