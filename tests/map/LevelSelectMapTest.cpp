@@ -386,7 +386,9 @@ TEST_F(LevelSelectMapTest, OnlyAPressAndReleaseOnTheSameButtonWithoutDraggingSel
         }
         Engine::RunFrames(3);
         EXPECT_EQ(LevelInfoOpen(), c.opens);
-        if (c.opens) EXPECT_EQ(PlayerInfo::GetCurrentLevel(), c.press);
+        if (c.opens) {
+            EXPECT_EQ(PlayerInfo::GetCurrentLevel(), c.press);
+        }
     }
 }
 
