@@ -15,6 +15,7 @@
 #include "editor/EditorScene.h"
 #include "editor/gui/EditorGui.h"
 #include "gallery/Gallery.h"
+#include "gallery/TutorialPages.h"
 #include "platform/Animation.h"
 #include "platform/DataDir.h"
 #include "platform/DecimalOption.h"
@@ -92,6 +93,12 @@ int RunGallery(SdlApp& app, const LaunchOptions& o) {
             return 1;
         }
         if (!o.seed) Random::InitState(1);  // the same particles every run
+    }
+    // The tutorial's steps over their levels.
+    {
+        std::vector<GalleryPage> tutorial;
+        AddTutorialPages(tutorial);
+        for (GalleryPage& page : tutorial) Gallery::AddPage(std::move(page));
     }
     // The level editor's page: its panels on the third level.
     if (EditorGui::Install(app.window(), app.renderer()))

@@ -22,7 +22,6 @@
 #include "platform/TextFile.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "gallery/TutorialPages.h"
 #include "scenes/LevelPopups.h"
 
 namespace fs = std::filesystem;
@@ -957,7 +956,6 @@ void Gallery::MakePages() {
         m_Pages.push_back({std::string("popup-") + name, title, [which = std::string(name)](GameObject* root) {
                                LevelPopupPage(root, which);
                            }});
-    AddTutorialPages(m_Pages);
     for (const GalleryPage& page : ExtraPages()) m_Pages.push_back(page);
 }
 

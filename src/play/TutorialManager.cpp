@@ -226,6 +226,8 @@ void TutorialManager::ShowStep(int id) {
 }
 
 void TutorialManager::HideTutorial() {
+    // The striped candy has been fired (or the step given up): nothing to follow.
+    if (currentI == kFireSpecialStep) m_Tut7dot2Follow = nullptr;
     for (GameObject* g : m_ListTutorial) SetShown(g, false);
     for (GameObject* g : {m_Mask1Tut10, m_Mask2Tut10, m_MaskTut1dot2, m_MaskTut7dot2}) SetShown(g, false);
     SetShown(m_Tutorial, false);

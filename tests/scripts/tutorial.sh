@@ -9,27 +9,12 @@
 # Arguments: the build folder and the source folder.
 set -uo pipefail
 
-build=${1:?usage: tutorial.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: tutorial.sh BUILD_DIR SOURCE_DIR}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+script_start tutorial "$@"
 sim="$build/tapfall-sim"
 maps="$source/assets/maps"
-
-if [ ! -x "$sim" ]; then
-  echo "tutorial: skipped: $sim was not built"
-  exit 0
-fi
-if ! command -v python3 >/dev/null 2>&1; then
-  echo "tutorial: skipped: python3 is needed to read the JSON lines"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "tutorial: FAIL: $*"
-  failures=$((failures + 1))
-}
+need_built "$sim"
+need_tools python3 "is needed to read the JSON lines"
 
 # run NAME ACTION... : the driver's lines in NAME.out, on a fresh progress folder
 run() {
@@ -39,9 +24,6 @@ run() {
   for a in "$@"; do args+=(--do "$a"); done
   "$sim" --game --data-dir "$work/$name.data" --maps "$maps" --seed 5 "${args[@]}" >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"
-}
-lines() {
-  python3 -c 'import json,sys; L=[json.loads(l) for l in open(sys.argv[1])]; print(eval(sys.argv[2], {"L": L}))' "$1" "$2"
 }
 check() {
   local got
@@ -125,8 +107,4 @@ for level in 2 12; do
     "level $level should have no tutorial and take taps at once" 'L[1:3]'
 done
 
-if [ "$failures" -gt 0 ]; then
-  echo "tutorial: $failures check(s) failed"
-  exit 1
-fi
-echo "tutorial: ok"
+finish "ok"
