@@ -102,14 +102,22 @@ GameObject* MakeCopy(const std::string& name, PoolData& pool) {
 }
 
 void NotifyPoolables(GameObject* g, bool spawned) {
-    std::vector<IPoolable*> list;
+    // One list per depth, kept: a callback may lend or take back another copy.
+    static std::vector<std::vector<IPoolable*>> scratch;
+    static size_t depth = 0;
+    if (scratch.size() <= depth) scratch.resize(depth + 1);
+    std::vector<IPoolable*> list = std::move(scratch[depth]);
+    list.clear();
     g->GetComponentsInChildren<IPoolable>(list, true);
+    ++depth;
     for (IPoolable* p : list) {
         if (spawned)
             p->OnSpawned();
         else
             p->OnDespawned();
     }
+    --depth;
+    scratch[depth] = std::move(list);
 }
 }  // namespace
 

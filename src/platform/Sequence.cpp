@@ -145,17 +145,23 @@ void Sequences::RunUpdatePhase() {
     auto& list = Running();
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<SequenceState> s = list[i];
-        if (s->finished || s->running || s->waitFrame >= Time::frameCount) continue;
+        // Looked at in place; held (a sequence may end others) only to resume.
+        SequenceState& s = *list[i];
+        if (s.finished || s.running || s.waitFrame >= Time::frameCount) continue;
         bool go = false;
-        switch (s->wait) {
+        switch (s.wait) {
             case WaitKind::NextFrame: go = true; break;
-            case WaitKind::Seconds: go = Time::time >= s->until; break;
-            case WaitKind::RealSeconds: go = Time::unscaledTime >= s->until; break;
-            case WaitKind::Until: go = s->condition && s->condition(); break;
+            case WaitKind::Seconds: go = Time::time >= s.until; break;
+            case WaitKind::RealSeconds: go = Time::unscaledTime >= s.until; break;
+            case WaitKind::Until: {
+                // The condition may start or stop sequences: hold this one meanwhile.
+                std::shared_ptr<SequenceState> held = list[i];
+                if (held->condition && held->condition()) Resume(held);
+                continue;
+            }
             default: break;
         }
-        if (go) Resume(s);
+        if (go) Resume(std::shared_ptr<SequenceState>(list[i]));
     }
     Prune();
 }
@@ -164,8 +170,9 @@ void Sequences::RunEndOfFramePhase() {
     auto& list = Running();
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<SequenceState> s = list[i];
-        if (!s->finished && !s->running && s->wait == WaitKind::EndOfFrame) Resume(s);
+        const SequenceState& s = *list[i];
+        if (!s.finished && !s.running && s.wait == WaitKind::EndOfFrame)
+            Resume(std::shared_ptr<SequenceState>(list[i]));
     }
     Prune();
 }

@@ -1329,12 +1329,14 @@ void Tweens::Update() {
     Registry& r = Reg();
     size_t n = r.active.size();
     for (size_t i = 0; i < n && i < r.active.size(); ++i) {
-        std::shared_ptr<TweenCore> core = r.active[i];
-        if (!core->alive || core->parent) continue;
-        double clock = core->unscaled ? Time::unscaledTime : Time::time;
-        double born = core->unscaled ? core->bornUnscaled : core->bornTime;
-        double body = clock - born - core->delay;
+        // Looked at in place; held (its step may end or start others) only to step it.
+        const TweenCore& look = *r.active[i];
+        if (!look.alive || look.parent) continue;
+        double clock = look.unscaled ? Time::unscaledTime : Time::time;
+        double born = look.unscaled ? look.bornUnscaled : look.bornTime;
+        double body = clock - born - look.delay;
         if (body < -kTimeEpsilon) continue;  // still waiting out its delay
+        std::shared_ptr<TweenCore> core = r.active[i];
         core->Step(std::max(body, 0.0), false);
     }
     std::erase_if(r.active, [](auto& c) { return !c->alive || c->parent; });

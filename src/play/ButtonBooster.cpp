@@ -94,10 +94,11 @@ void ButtonBooster::Update() {
     }
 
     // A press on the button, unless the interface took it (a control, or a
-    // popup over the board).
-    if (Input::GetMouseButtonDown(0) && EventSystem::pressed() == nullptr && !EventSystem::IsPointerOverUI()) {
+    // popup over the board). Where the press is is asked first: the question
+    // of what interface lies under it walks every canvas.
+    if (Input::GetMouseButtonDown(0) && EventSystem::pressed() == nullptr) {
         Vector2 world;
-        if (Board::PointerWorld(world) && Contains(world)) Press();
+        if (Board::PointerWorld(world) && Contains(world) && !EventSystem::IsPointerOverUI()) Press();
     }
 }
 

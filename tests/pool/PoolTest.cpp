@@ -325,3 +325,105 @@ TEST_F(PoolTest, ResetForgetsThePools) {
 }
 
 }  // namespace
+
+// The recall between two rounds of play on one scene: afterwards the pool
+// lends its copies in the order, and they wake in the way, of a pool just
+// prepared.
+class Waker : public Component, public IPoolable {
+public:
+    std::vector<std::string>* trace = nullptr;
+    bool recalled = false;
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void OnRecalled() override { recalled = true; }
+
+private:
+    void Note(const std::string& s) {
+        if (trace) trace->push_back(gameObject()->name + " " + s);
+    }
+};
+
+class PoolRecallTest : public PoolTest {
+protected:
+    Pools::Factory WakerMaker(const std::string& base) {
+        return [this, base] {
+            GameObject* g = GameObject::Create(base + std::to_string(++made));
+            g->AddComponent<Waker>()->trace = &trace;
+            return g;
+        };
+    }
+    // Lends `count` copies and returns their names in lending order.
+    static std::vector<std::string> Lend(const std::string& pool, int count, std::vector<GameObject*>* out = nullptr) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            GameObject* g = Pools::Spawn(pool, Vector3{});
+            names.push_back(g->name);
+            if (out) out->push_back(g);
+        }
+        return names;
+    }
+};
+
+TEST_F(PoolRecallTest, TheLendingOrderIsAFreshPoolsWhateverWasGivenBackWhen) {
+    Pools::Prepare("Candy", WakerMaker("candy"), 4);
+    const std::vector<std::string> fresh = {"candy4", "candy3", "candy2", "candy1"};
+    // Given back in every order, some kept out, the pool run dry and grown.
+    struct Round {
+        const char* what;
+        int lent;
+        std::vector<int> givenBack;  // indexes into the lent copies
+    };
+    const Round rounds[] = {
+        {"nothing lent", 0, {}},
+        {"all given back in lending order", 4, {0, 1, 2, 3}},
+        {"all given back the other way", 4, {3, 2, 1, 0}},
+        {"two still out", 4, {2, 0}},
+        {"the pool grown by three, a grown one given back first", 7, {5, 1, 6, 0}},
+    };
+    for (const Round& round : rounds) {
+        std::vector<GameObject*> lent;
+        Lend("Candy", round.lent, &lent);
+        for (int i : round.givenBack) Pools::Despawn(lent[size_t(i)]);
+        Pools::RecallAll();
+        GameObject::FlushDestroyed();
+        EXPECT_EQ(Pools::CountSpawned("Candy"), 0) << round.what;
+        EXPECT_EQ(Pools::CountAvailable("Candy"), 4) << round.what << ": the grown copies are gone";
+        std::vector<GameObject*> again;
+        EXPECT_EQ(Lend("Candy", 4, &again), fresh) << round.what;
+        for (GameObject* g : again) Pools::Despawn(g);
+        Pools::RecallAll();
+    }
+    // Copies made when it runs dry again are new ones, after the prepared four.
+    EXPECT_EQ(Lend("Candy", 5).back(), "candy8");
+}
+
+TEST_F(PoolRecallTest, ALentCopyWakesAgainAsANewOneWithNothingOfItsLastLending) {
+    Pools::Prepare("Candy", WakerMaker("candy"), 2);
+    auto wakeTrace = [&] {
+        trace.clear();
+        GameObject* g = Pools::Spawn("Candy", Vector3{});
+        Engine::Frame();
+        Engine::Frame();
+        return std::make_pair(g, trace);
+    };
+    const auto [first, firstTrace] = wakeTrace();
+    const std::vector<std::string> asNew = {"candy2 start", "candy2 update", "candy2 update"};
+    EXPECT_EQ(firstTrace, asNew);
+    Pools::Despawn(first);
+
+    // Lent again within the round: started already, it only updates.
+    const auto [second, secondTrace] = wakeTrace();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(secondTrace, (std::vector<std::string>{"candy2 update", "candy2 update"}));
+    EXPECT_FALSE(second->GetComponent<Waker>()->recalled);
+
+    // After the recall it starts again, and it heard the recall; the copy
+    // that was never lent did not.
+    Pools::RecallAll();
+    EXPECT_TRUE(first->GetComponent<Waker>()->recalled);
+    const auto [third, thirdTrace] = wakeTrace();
+    EXPECT_EQ(third, first);
+    EXPECT_EQ(thirdTrace, asNew);
+    GameObject* other = Pools::Spawn("Candy", Vector3{});
+    EXPECT_FALSE(other->GetComponent<Waker>()->recalled);
+}

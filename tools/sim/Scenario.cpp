@@ -48,8 +48,11 @@ void Scenario::LoadMap(std::shared_ptr<MapInfo> map, const ScenarioOptions& opti
         Random::InitState(options.seed);
         m_Scene = BoardScene::Build();
         m_Board = m_Scene->m_Board;
+        m_SettingsMovesReduction = RemoteSettingsHandler::Instance()->moves_reduction;
     }
-    RemoteSettingsHandler::Instance()->moves_reduction = options.movesReduction.value_or(0);
+    // A play without a reduction of its own has the settings' one, as on a
+    // freshly built scene.
+    RemoteSettingsHandler::Instance()->moves_reduction = options.movesReduction.value_or(m_SettingsMovesReduction);
     // One frame first, so that everything the scene holds has started (the
     // settings have had their update) before the level is read.
     Engine::Frame();
@@ -59,6 +62,10 @@ void Scenario::LoadMap(std::shared_ptr<MapInfo> map, const ScenarioOptions& opti
     Settle();
 }
 
+// Back to the moment after the scene was built: the level left (its pieces
+// home, the board's own sequences stopped with it), every pooled copy on its
+// shelf as it was prepared, no sound held, nothing timed still waiting (the
+// clock starts again from nought), no press half made.
 void Scenario::RewindScene() {
     m_Scene->LeaveLevel();
     Pools::RecallAll();

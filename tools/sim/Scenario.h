@@ -38,6 +38,9 @@ public:
     // file and the problem when the level cannot be read; nothing is built then.
     bool Load(const ScenarioOptions& options, std::string* error = nullptr);
     // The same with a level already read (the file in the options is not used).
+    // Loading again plays the new level on the same scene, rewound: the board
+    // left, every pooled copy home, sequences, tweens, input and the clock
+    // started again; the play is the one a freshly built scene gives.
     void LoadMap(std::shared_ptr<MapInfo> map, const ScenarioOptions& options);
 
     // The board now: moves, score, stars, outcome, goals, all 81 cells, and
@@ -103,4 +106,5 @@ private:
     BoardScene* m_Scene = nullptr;
     Board* m_Board = nullptr;
     std::optional<std::pair<int, int>> m_LastTap;
+    int m_SettingsMovesReduction = 0;  // the settings' moves reduction when the scene was built
 };
