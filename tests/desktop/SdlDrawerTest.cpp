@@ -185,6 +185,61 @@ TEST_F(SdlDrawerTest, ASpriteThatSettlesAtANewSizeGetsItsOwnRasterization) {
     EXPECT_EQ(At(f, 48, 32), 0xff0000u);
 }
 
+TEST_F(SdlDrawerTest, TextsRenderedSideBySideMatchTextsRenderedOneByOne) {
+    // A new screen's texts (sizes, bold, outlines, anchors) are rendered on
+    // several threads in its first frame; a drawer that meets them one per
+    // frame renders each where it is drawn. Both frames come out the same.
+    struct Line {
+        const char* text;
+        Vector2 at;
+        float size;
+        TextAnchor anchor;
+        bool bold, outline;
+    };
+    const Line lines[] = {
+        {"Level 12", {0, 1.5f}, 0.6f, TextAnchor::MiddleCenter, true, true},
+        {"PLAY", {0, 0.5f}, 0.9f, TextAnchor::MiddleCenter, true, false},
+        {"5", {-1.5f, -0.5f}, 0.5f, TextAnchor::MiddleLeft, false, true},
+        {"FULL", {1.9f, -0.5f}, 0.5f, TextAnchor::MiddleRight, false, false},
+        {"Tap!", {0, -1.5f}, 0.7f, TextAnchor::LowerCenter, false, true},
+        {"x3", {-1.9f, 1.9f}, 0.4f, TextAnchor::UpperLeft, true, false},
+    };
+    Add("red", {0, 0}, {4, 4}, 0, true);
+    std::vector<GameObject*> texts;
+    for (const Line& l : lines) {
+        GameObject* g = GameObject::Create(l.text);
+        g->transform.localPosition = {l.at.x, l.at.y, 0};
+        auto* t = g->AddComponent<TextRenderer>();
+        t->text = l.text;
+        t->fontSize = l.size;
+        t->alignment = l.anchor;
+        t->bold = l.bold;
+        t->color = {1, 1, 1, 1};
+        t->sortingOrder = 5;
+        if (l.outline) t->outlineColor = {0, 0, 0, 1};
+        texts.push_back(g);
+    }
+    auto together = Frame();
+    EXPECT_EQ(Frame(), together);
+    size_t white = 0, black = 0;
+    for (uint32_t p : together) {
+        white += p == 0xffffffu;
+        black += p == 0x000000u;
+    }
+    EXPECT_GT(white, 40u) << "the texts were not drawn";
+    EXPECT_GT(black, 20u) << "the outlines were not drawn";
+
+    // (The new drawer is made while the old one still exists, as when the
+    // game's window is made again: both keep their text.)
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    for (GameObject* g : texts) g->SetActive(false);
+    for (GameObject* g : texts) {
+        g->SetActive(true);
+        Frame();
+    }
+    EXPECT_EQ(Frame(), together);
+}
+
 namespace {
 // Two-pixel red and blue columns across a 64-pixel picture: crisp when made
 // at 64 pixels or 32, a purple blur when made smaller and scaled up.
