@@ -240,6 +240,36 @@ TEST_F(SdlDrawerTest, TextsRenderedSideBySideMatchTextsRenderedOneByOne) {
     EXPECT_EQ(Frame(), together);
 }
 
+TEST_F(SdlDrawerTest, OpaqueAndTransparentPicturesBlendAsTheirPixelsSay) {
+    // A fully opaque picture is kept without alpha (it is copied, not blended
+    // pixel by pixel): faded, it still mixes with what is under it; a picture
+    // with transparent parts keeps them.
+    std::ofstream(m_Folder / "art" / "dot.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+        << "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/></svg>";
+    struct Case {
+        const char* sprite;
+        float alpha;
+        int x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"red", 1.f, 32, 32, 0xff0000u},  {"red", 1.f, 16, 16, 0xff0000u}, {"red", 0.5f, 32, 32, 0x7f0080u},
+        {"dot", 1.f, 32, 32, 0xff0000u},  {"dot", 1.f, 17, 17, 0x0000ffu}, {"dot", 0.5f, 32, 32, 0x7f0080u},
+        {"dot", 0.5f, 17, 17, 0x0000ffu},
+    };
+    Add("blue", {0, 0}, {4, 4}, 0, true);
+    SpriteRenderer* top = Add("red", {0, 0}, {2, 2}, 1, false);  // pixels 16..47
+    for (const Case& c : cases) {
+        top->sprite = c.sprite;
+        top->color = {1, 1, 1, c.alpha};
+        uint32_t got = At(Frame(), c.x, c.y);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int((got >> shift) & 0xff), int((c.expected >> shift) & 0xff), 2)
+                << c.sprite << " at alpha " << c.alpha << ", pixel " << c.x << "," << c.y << std::hex << ": 0x" << got;
+    }
+}
+
 namespace {
 // Two-pixel red and blue columns across a 64-pixel picture: crisp when made
 // at 64 pixels or 32, a purple blur when made smaller and scaled up.

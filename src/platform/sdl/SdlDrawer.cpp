@@ -44,6 +44,25 @@ SDL_Texture* FromSurface(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// A picture fully opaque (a background) gets a texture without alpha: SDL's
+// software renderer then copies it rows at a time, and fades it in with its
+// plain surface-alpha blend, instead of blending pixel by pixel (several
+// times the work for a full-screen picture). Its last column and row may be
+// partly covered where its drawn size ends within a pixel; they become solid.
+void DropOpaqueAlpha(SDL_Surface*& s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s) || s->w < 8 || s->h < 8) return;
+    const Uint32 amask = s->format->Amask;
+    for (int y = 0; y + 1 < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x + 1 < s->w; ++x)
+            if ((row[x] & amask) != amask) return;
+    }
+    if (SDL_Surface* opaque = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0)) {
+        SDL_FreeSurface(s);
+        s = opaque;
+    }
+}
+
 int Column(TextAnchor a) { return int(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor a) { return int(a) / 3; }     // 0 upper, 1 middle, 2 lower
 
@@ -106,6 +125,7 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
             for (int y = 0; y < stored.height; ++y)
                 std::memcpy(static_cast<Uint8*>(job.surface->pixels) + y * job.surface->pitch,
                             stored.rgba.data() + size_t(y) * size_t(stored.width) * 4, size_t(stored.width) * 4);
+            DropOpaqueAlpha(job.surface);
             return;
         }
     }
@@ -123,14 +143,17 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
         job.error = IMG_GetError();
         return;
     }
-    if (cache.folder().empty() || job.previewMade) return;
-    stored.width = job.surface->w;
-    stored.height = job.surface->h;
-    stored.rgba.resize(size_t(stored.width) * size_t(stored.height) * 4);
-    for (int y = 0; y < stored.height; ++y)
-        std::memcpy(stored.rgba.data() + size_t(y) * size_t(stored.width) * 4,
-                    static_cast<const Uint8*>(job.surface->pixels) + y * job.surface->pitch, size_t(stored.width) * 4);
-    job.storeFailed = !cache.Store(job.sprite, job.pixels, r.content, stored);
+    if (!cache.folder().empty() && !job.previewMade) {
+        stored.width = job.surface->w;
+        stored.height = job.surface->h;
+        stored.rgba.resize(size_t(stored.width) * size_t(stored.height) * 4);
+        for (int y = 0; y < stored.height; ++y)
+            std::memcpy(stored.rgba.data() + size_t(y) * size_t(stored.width) * 4,
+                        static_cast<const Uint8*>(job.surface->pixels) + y * job.surface->pitch,
+                        size_t(stored.width) * 4);
+        job.storeFailed = !cache.Store(job.sprite, job.pixels, r.content, stored);
+    }
+    DropOpaqueAlpha(job.surface);
 }
 
 SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, int pixels) {
