@@ -185,6 +185,91 @@ TEST_F(SdlDrawerTest, ASpriteThatSettlesAtANewSizeGetsItsOwnRasterization) {
     EXPECT_EQ(At(f, 48, 32), 0xff0000u);
 }
 
+TEST_F(SdlDrawerTest, TextsRenderedSideBySideMatchTextsRenderedOneByOne) {
+    // A new screen's texts (sizes, bold, outlines, anchors) are rendered on
+    // several threads in its first frame; a drawer that meets them one per
+    // frame renders each where it is drawn. Both frames come out the same.
+    struct Line {
+        const char* text;
+        Vector2 at;
+        float size;
+        TextAnchor anchor;
+        bool bold, outline;
+    };
+    const Line lines[] = {
+        {"Level 12", {0, 1.5f}, 0.6f, TextAnchor::MiddleCenter, true, true},
+        {"PLAY", {0, 0.5f}, 0.9f, TextAnchor::MiddleCenter, true, false},
+        {"5", {-1.5f, -0.5f}, 0.5f, TextAnchor::MiddleLeft, false, true},
+        {"FULL", {1.9f, -0.5f}, 0.5f, TextAnchor::MiddleRight, false, false},
+        {"Tap!", {0, -1.5f}, 0.7f, TextAnchor::LowerCenter, false, true},
+        {"x3", {-1.9f, 1.9f}, 0.4f, TextAnchor::UpperLeft, true, false},
+    };
+    Add("red", {0, 0}, {4, 4}, 0, true);
+    std::vector<GameObject*> texts;
+    for (const Line& l : lines) {
+        GameObject* g = GameObject::Create(l.text);
+        g->transform.localPosition = {l.at.x, l.at.y, 0};
+        auto* t = g->AddComponent<TextRenderer>();
+        t->text = l.text;
+        t->fontSize = l.size;
+        t->alignment = l.anchor;
+        t->bold = l.bold;
+        t->color = {1, 1, 1, 1};
+        t->sortingOrder = 5;
+        if (l.outline) t->outlineColor = {0, 0, 0, 1};
+        texts.push_back(g);
+    }
+    auto together = Frame();
+    EXPECT_EQ(Frame(), together);
+    size_t white = 0, black = 0;
+    for (uint32_t p : together) {
+        white += p == 0xffffffu;
+        black += p == 0x000000u;
+    }
+    EXPECT_GT(white, 40u) << "the texts were not drawn";
+    EXPECT_GT(black, 20u) << "the outlines were not drawn";
+
+    // (The new drawer is made while the old one still exists, as when the
+    // game's window is made again: both keep their text.)
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    for (GameObject* g : texts) g->SetActive(false);
+    for (GameObject* g : texts) {
+        g->SetActive(true);
+        Frame();
+    }
+    EXPECT_EQ(Frame(), together);
+}
+
+TEST_F(SdlDrawerTest, OpaqueAndTransparentPicturesBlendAsTheirPixelsSay) {
+    // A fully opaque picture is kept without alpha (it is copied, not blended
+    // pixel by pixel): faded, it still mixes with what is under it; a picture
+    // with transparent parts keeps them.
+    std::ofstream(m_Folder / "art" / "dot.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+        << "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/></svg>";
+    struct Case {
+        const char* sprite;
+        float alpha;
+        int x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"red", 1.f, 32, 32, 0xff0000u},  {"red", 1.f, 16, 16, 0xff0000u}, {"red", 0.5f, 32, 32, 0x7f0080u},
+        {"dot", 1.f, 32, 32, 0xff0000u},  {"dot", 1.f, 17, 17, 0x0000ffu}, {"dot", 0.5f, 32, 32, 0x7f0080u},
+        {"dot", 0.5f, 17, 17, 0x0000ffu},
+    };
+    Add("blue", {0, 0}, {4, 4}, 0, true);
+    SpriteRenderer* top = Add("red", {0, 0}, {2, 2}, 1, false);  // pixels 16..47
+    for (const Case& c : cases) {
+        top->sprite = c.sprite;
+        top->color = {1, 1, 1, c.alpha};
+        uint32_t got = At(Frame(), c.x, c.y);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int((got >> shift) & 0xff), int((c.expected >> shift) & 0xff), 2)
+                << c.sprite << " at alpha " << c.alpha << ", pixel " << c.x << "," << c.y << std::hex << ": 0x" << got;
+    }
+}
+
 namespace {
 // Two-pixel red and blue columns across a 64-pixel picture: crisp when made
 // at 64 pixels or 32, a purple blur when made smaller and scaled up.

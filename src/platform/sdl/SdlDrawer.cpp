@@ -44,13 +44,35 @@ SDL_Texture* FromSurface(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// A picture fully opaque (a background) gets a texture without alpha: SDL's
+// software renderer then copies it rows at a time, and fades it in with its
+// plain surface-alpha blend, instead of blending pixel by pixel (several
+// times the work for a full-screen picture). Its last column and row may be
+// partly covered where its drawn size ends within a pixel; they become solid.
+void DropOpaqueAlpha(SDL_Surface*& s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s) || s->w < 8 || s->h < 8) return;
+    const Uint32 amask = s->format->Amask;
+    for (int y = 0; y + 1 < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x + 1 < s->w; ++x)
+            if ((row[x] & amask) != amask) return;
+    }
+    if (SDL_Surface* opaque = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0)) {
+        SDL_FreeSurface(s);
+        s = opaque;
+    }
+}
+
 int Column(TextAnchor a) { return int(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor a) { return int(a) / 3; }     // 0 upper, 1 middle, 2 lower
 
 }  // namespace
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer, FontSettings fonts) : m_Renderer(renderer), m_FontPaths(std::move(fonts)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+    // SDL_ttf counts its starts: each drawer starts it and stops it once, so
+    // a drawer made while another still exists keeps its fonts working.
+    m_TtfStarted = TTF_Init() == 0;
+    if (!m_TtfStarted) Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     if (white) {
         SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
@@ -74,7 +96,7 @@ SdlDrawer::~SdlDrawer() {
         if (f) TTF_CloseFont(f);
     if (m_Dot) SDL_DestroyTexture(m_Dot);
     if (m_White) SDL_DestroyTexture(m_White);
-    if (TTF_WasInit()) TTF_Quit();
+    if (m_TtfStarted) TTF_Quit();
 }
 
 size_t SdlDrawer::cachedTextures() const {
@@ -103,6 +125,7 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
             for (int y = 0; y < stored.height; ++y)
                 std::memcpy(static_cast<Uint8*>(job.surface->pixels) + y * job.surface->pitch,
                             stored.rgba.data() + size_t(y) * size_t(stored.width) * 4, size_t(stored.width) * 4);
+            DropOpaqueAlpha(job.surface);
             return;
         }
     }
@@ -120,14 +143,17 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
         job.error = IMG_GetError();
         return;
     }
-    if (cache.folder().empty() || job.previewMade) return;
-    stored.width = job.surface->w;
-    stored.height = job.surface->h;
-    stored.rgba.resize(size_t(stored.width) * size_t(stored.height) * 4);
-    for (int y = 0; y < stored.height; ++y)
-        std::memcpy(stored.rgba.data() + size_t(y) * size_t(stored.width) * 4,
-                    static_cast<const Uint8*>(job.surface->pixels) + y * job.surface->pitch, size_t(stored.width) * 4);
-    job.storeFailed = !cache.Store(job.sprite, job.pixels, r.content, stored);
+    if (!cache.folder().empty() && !job.previewMade) {
+        stored.width = job.surface->w;
+        stored.height = job.surface->h;
+        stored.rgba.resize(size_t(stored.width) * size_t(stored.height) * 4);
+        for (int y = 0; y < stored.height; ++y)
+            std::memcpy(stored.rgba.data() + size_t(y) * size_t(stored.width) * 4,
+                        static_cast<const Uint8*>(job.surface->pixels) + y * job.surface->pitch,
+                        size_t(stored.width) * 4);
+        job.storeFailed = !cache.Store(job.sprite, job.pixels, r.content, stored);
+    }
+    DropOpaqueAlpha(job.surface);
 }
 
 SdlDrawer::Picture SdlDrawer::Rasterize(const std::string& sprite, Rasters& r, int pixels) {
@@ -380,6 +406,12 @@ TTF_Font* SdlDrawer::GetFont(int size, bool bold, int outline) {
     return f;
 }
 
+SDL_Surface* SdlDrawer::RenderText(TTF_Font* f, const std::string& text, int align, int wrap) {
+    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+    return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(std::max(0, wrap)));
+}
+
 SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool bold, int outline, int wrap, int align) {
     TextKeyView view{text, size, bold, outline, wrap * 4 + align};
     auto it = m_Texts.find(view);
@@ -387,9 +419,7 @@ SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool b
         TextKey key{text, size, bold, outline, wrap * 4 + align};
         Picture pic;
         if (TTF_Font* f = GetFont(size, bold, outline)) {
-            TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                                  : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(std::max(0, wrap)));
+            SDL_Surface* s = RenderText(f, text, align, wrap);
             if (s) {
                 pic.w = s->w;
                 pic.h = s->h;
@@ -400,6 +430,77 @@ SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool b
     }
     it->second.lastUsed = m_Frame;
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlDrawer::PrefetchTexts(const std::vector<DrawItem>& items) {
+    // The same sizes, wrapping and outlines DrawTextBox asks for.
+    m_TextJobs.clear();
+    for (const DrawItem& d : items) {
+        float fontPx = 0, width = 0;
+        bool wrap = false;
+        if (d.kind == DrawKind::UIText) {
+            fontPx = d.fontSize;
+            width = d.rectW;
+            wrap = d.wrap;
+        } else if (d.kind == DrawKind::Text && d.camera) {
+            fontPx = d.fontSize * float(Screen::height) / (2.f * d.camera->orthographicSize);
+        } else {
+            continue;
+        }
+        int size = int(std::lround(fontPx));
+        if (size < 1 || d.text.empty()) continue;
+        size = std::min(size, 512);
+        const int wrapWidth = wrap && width > 1 ? int(width) : 0;
+        const int layout = wrapWidth * 4 + Column(d.alignment);
+        auto want = [&](int outline) {
+            if (m_Texts.find(TextKeyView{d.text, size, d.bold, outline, layout}) != m_Texts.end()) return;
+            for (const TextJob& j : m_TextJobs)
+                if (j.key.View().Tie() == TextKeyView{d.text, size, d.bold, outline, layout}.Tie()) return;
+            if (TTF_Font* f = GetFont(size, d.bold, outline))
+                m_TextJobs.push_back(TextJob{TextKey{d.text, size, d.bold, outline, layout}, f, nullptr});
+        };
+        want(0);
+        if (d.outlineColor.a > 0) want(std::max(1, size / 12));
+    }
+    // A text or two (a counting score and its outline) is made where it is
+    // drawn; a new screen's worth is worth the threads.
+    if (m_TextJobs.size() < 4) {
+        m_TextJobs.clear();
+        return;
+    }
+    // A font keeps its glyphs and its wrapping alignment to itself: each
+    // thread takes the texts of whole fonts.
+    std::stable_sort(m_TextJobs.begin(), m_TextJobs.end(),
+                     [](const TextJob& a, const TextJob& b) { return std::less<TTF_Font*>()(a.font, b.font); });
+    std::vector<size_t> groups;
+    for (size_t i = 0; i < m_TextJobs.size(); ++i)
+        if (i == 0 || m_TextJobs[i].font != m_TextJobs[i - 1].font) groups.push_back(i);
+    groups.push_back(m_TextJobs.size());
+    const size_t fonts = groups.size() - 1;
+    std::atomic<size_t> next{0};
+    auto work = [this, &next, &groups, fonts] {
+        for (size_t g; (g = next.fetch_add(1)) < fonts;)
+            for (size_t i = groups[g]; i < groups[g + 1]; ++i) {
+                TextJob& j = m_TextJobs[i];
+                j.surface = RenderText(j.font, j.key.text, j.key.wrap % 4, j.key.wrap / 4);
+            }
+    };
+    size_t helpers = std::min<size_t>(fonts - 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (TextJob& j : m_TextJobs) {
+        Picture pic;
+        if (j.surface) {
+            pic.w = j.surface->w;
+            pic.h = j.surface->h;
+        }
+        pic.texture = FromSurface(m_Renderer, j.surface);
+        pic.lastUsed = m_Frame;
+        m_Texts.emplace(std::move(j.key), pic);
+    }
+    m_TextJobs.clear();
 }
 
 SDL_Texture* SdlDrawer::SoftDot() {
@@ -822,6 +923,7 @@ void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     m_ScreenH = Screen::height;
     CollectFinished(false);
     Prefetch(items);
+    PrefetchTexts(items);
     size_t first = DrawBackdrop(items);
     if (first == 0) {
         Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};

@@ -151,6 +151,15 @@ private:
     // The stand-in currently shown for a size not made yet.
     Picture* StandIn(Picture* nearest);
     void Prefetch(const std::vector<DrawItem>& items);
+    // Texts seen for the first time in this frame are rendered side by side
+    // on a few threads, each font on one thread at a time.
+    void PrefetchTexts(const std::vector<DrawItem>& items);
+    struct TextJob {
+        TextKey key;
+        TTF_Font* font = nullptr;
+        SDL_Surface* surface = nullptr;
+    };
+    static SDL_Surface* RenderText(TTF_Font* font, const std::string& text, int align, int wrap);
     // Takes in the rasterizations other threads have finished.
     void CollectFinished(bool wait);
     // The leading run of backdrop items from the cache (redrawn when it
@@ -199,6 +208,7 @@ private:
     long long m_PreviewArea = kDefaultPreviewArea;
     PictureCache m_DiskCache{PictureCache::DefaultFolder()};
     std::vector<RasterJob> m_Jobs;
+    std::vector<TextJob> m_TextJobs;
     // Scratch space of radial fills, kept so a warm frame allocates nothing.
     std::vector<float> m_FillAngles, m_FillCorners;
     std::vector<SDL_Vertex> m_FillVertices;
@@ -209,4 +219,5 @@ private:
     };
     std::list<PendingRaster> m_Pending;
     bool m_Synchronous = false;
+    bool m_TtfStarted = false;
 };
