@@ -14,9 +14,8 @@ UISelectLevelController* g_Instance = nullptr;
 
 UISelectLevelController* UISelectLevelController::Instance() { return g_Instance; }
 
-void UISelectLevelController::Awake() {
-    if (!g_Instance || !g_Instance->gameObject() || g_Instance->gameObject()->IsDestroyed()) g_Instance = this;
-}
+// The map last built holds the place (a review page builds maps one after another).
+void UISelectLevelController::Awake() { g_Instance = this; }
 
 void UISelectLevelController::OnDestroy() {
     if (g_Instance == this) g_Instance = nullptr;
