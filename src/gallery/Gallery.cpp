@@ -23,6 +23,10 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "scenes/LevelPopups.h"
+#include "scenes/LevelSelectButton.h"
+#include "scenes/LevelSelectButtonSpawner.h"
+#include "scenes/LevelSelectController.h"
+#include "scenes/LevelSelectMap.h"
 
 namespace fs = std::filesystem;
 using ojson = nlohmann::ordered_json;
@@ -652,6 +656,49 @@ void AvatarPage(GameObject* page) {
     }
 }
 
+// Walks the map's avatar to its level again and again, so that the shot
+// catches it `walkAt` seconds into a walk.
+class MapWalkLoop : public Component {
+public:
+    LevelSelectButtonSpawner* spawner = nullptr;
+    int level = 1;
+    float period = 3.5f;
+    float untilNext = 0;
+
+    void Update() override {
+        untilNext -= Time::deltaTime;
+        if (untilNext > 0 || !spawner) return;
+        untilNext += period;
+        spawner->MoveCameraToLevel(level, true);
+    }
+};
+
+// The level-select map as a player on level `current` sees it, with stars on
+// the levels before it (read from nowhere: the player's own progress is left
+// alone). walkAt < 0: the avatar stands on its level; else the shot is taken
+// that many seconds into its walk there from the level below.
+void MapPage(GameObject* page, int current, float walkAt) {
+    GameObject* holder = GameObject::Create("Map", page);
+    holder->SetActive(false);
+    // Off to the side, where the map camera sees nothing of the gallery's own.
+    holder->transform.localPosition = {1000, 0, 0};
+    LevelSelectMap map = BuildLevelSelectMap(holder);
+    if (!map.error.empty()) AddText(page, "cannot load: " + map.error, {0, 0}, 0.14f, {1, 0.45f, 0.4f, 1}, true);
+    map.spawner->m_ShownProgress = LevelSelectButtonSpawner::ShownProgress{
+        current, current, [](int level) { return level % 7 == 0 ? 1 : level % 3 == 0 ? 2 : 3; }};
+    map.spawner->m_OfferLevel = [](int) {};
+    map.clicks->SetEnabled(false);  // a tap turns the page here
+    map.spawner->walkOnShow = walkAt >= 0;
+    if (walkAt >= 0) {
+        auto* loop = holder->AddComponent<MapWalkLoop>();
+        loop->spawner = map.spawner;
+        loop->level = current;
+        loop->untilNext = std::fmod(std::max(0.f, g_ShotTime - walkAt), loop->period);
+        if (loop->untilNext <= 0) loop->untilNext = loop->period;
+    }
+    holder->SetActive(true);
+}
+
 // Popups are interface: they are shown on a canvas, as the game shows them,
 // fading as a whole through a CanvasGroup.
 GameObject* MakeUIPopup(GameObject* canvas, Vector2 screenCentre, float height, const std::string& title,
@@ -944,6 +991,14 @@ void Gallery::MakePages() {
     m_Pages.push_back({"anim-boosters", "Animation: boosters on the board", BoosterBoardPage});
     m_Pages.push_back({"anim-chest", "Animation: the pre-boost chest", ChestPage});
     m_Pages.push_back({"anim-avatar", "Animation: the map character", AvatarPage});
+    m_Pages.push_back({"map-start", "Map: the first chapter, on level 8",
+                       [](GameObject* root) { MapPage(root, 8, -1); }});
+    m_Pages.push_back({"map-walk", "Map: the avatar walking from level 7 to 8",
+                       [](GameObject* root) { MapPage(root, 8, 1.0f); }});
+    m_Pages.push_back({"map-middle", "Map: the middle of the campaign, level 800",
+                       [](GameObject* root) { MapPage(root, 800, -1); }});
+    m_Pages.push_back({"map-top", "Map: the top, level 1600",
+                       [](GameObject* root) { MapPage(root, 1600, -1); }});
     m_Pages.push_back({"anim-popups", "Animation: popups and the heart", PopupPage});
     m_Pages.push_back({"particles", "Particle bursts", ParticlePage});
     const std::pair<const char*, const char*> levelPopups[] = {

@@ -1,5 +1,7 @@
 #include "scenes/GameManager.h"
 
+#include "scenes/MyImageLoader.h"
+
 #include <filesystem>
 
 #include "platform/Animation.h"
@@ -28,6 +30,7 @@ void GameManager::InitInstance() {
     if (!m_PlayerInfo) m_PlayerInfo = gameObject()->AddComponent<PlayerInfo>();
     m_TutorialManager = gameObject()->GetComponent<TutorialManager>();
     if (!m_TutorialManager) m_TutorialManager = gameObject()->AddComponent<TutorialManager>();
+    for (const std::string& path : preloadAssets) MyImageLoader::GetTextureFromCache(path);
     OpenMapsArchive(mapsArchivePath.empty() ? DataDir::MapsArchivePath() : mapsArchivePath);
     LevelSource::Set(this);
     UIHooks& hooks = UIHooks::Get();

@@ -77,6 +77,9 @@ public:
     // Builds the templates from the booster animation sets, once.
     void LoadBoosterTemplates();
 
+    // Pictures held in the shared cache for the whole run, asked for when the
+    // manager is created (empty unless the scene lists some).
+    static inline std::vector<std::string> preloadAssets;
     std::unique_ptr<AssetArchive> bundle;  // the opened level archive, or empty
     std::unique_ptr<TimeRefillUnit> m_LifeRefillCounter;
     PlayerInfo* m_PlayerInfo = nullptr;  // a component on this object

@@ -10,6 +10,7 @@
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Device.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -86,6 +87,16 @@ public:
         const BoardScene* board = BoardScene::Current();
         const bool want = !(map && map->activeInHierarchy()) && !(board && board->playing());
         if (homeBackground->activeSelf() != want) homeBackground->SetActive(want);
+    }
+};
+
+// F3 shows and hides the frame-time overlay.
+class FrameTimeToggle : public Component {
+public:
+    GameObject* overlay = nullptr;
+
+    void Update() override {
+        if (overlay && Input::GetKeyDown(KeyCode::F3)) overlay->SetActive(!overlay->activeSelf());
     }
 };
 
@@ -628,6 +639,11 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     GameObject* map = GameObject::Create("MapScene");
     map->SetActive(false);
     BuildLevelSelectMap(map);
+    // The developer's frame-time overlay, shown and hidden with F3.
+    GameObject* overlay = GameObject::Create("FrameTime");
+    overlay->AddComponent<FPSDisplay>();
+    overlay->SetActive(false);
+    scene.globalObject->AddComponent<FrameTimeToggle>()->overlay = overlay;
     auto* backdrop = scene.globalObject->AddComponent<HomeBackdropSwitch>();
     backdrop->homeBackground = scene.homeBackground;
     backdrop->map = map;

@@ -17,6 +17,14 @@
 
 namespace {
 LevelSelectButtonSpawner* g_Instance = nullptr;
+
+// An object whose tree is on its way out (destroyed at the end of the frame)
+// no longer holds the place of the single instance.
+bool BeingDestroyed(const GameObject* g) {
+    for (; g; g = g->parent())
+        if (g->IsDestroyed()) return true;
+    return false;
+}
 // Room kept above the last level's button when the camera is at the top:
 // the avatar standing on it and the top bar over it.
 constexpr float kTopMargin = 6.f;
@@ -25,7 +33,7 @@ constexpr float kTopMargin = 6.f;
 LevelSelectButtonSpawner* LevelSelectButtonSpawner::Instance() { return g_Instance; }
 
 void LevelSelectButtonSpawner::Awake() {
-    if (g_Instance && g_Instance != this) {
+    if (g_Instance && g_Instance != this && !BeingDestroyed(g_Instance->gameObject())) {
         Log::Error("Another instance of LevelSelectButtonSpawner is already exist! Destroying self...");
         GameObject::Destroy(gameObject());
         return;
@@ -62,12 +70,19 @@ void LevelSelectButtonSpawner::Update() {
 // ------------------------------------------------------------------ progress
 
 void LevelSelectButtonSpawner::ReadProgress() {
-    m_Unlocked = PlayerInfo::GetMaxLevelUnlock();
-    m_Current = PlayerInfo::GetCurrentLevel();
+    m_Unlocked = m_ShownProgress ? m_ShownProgress->unlocked : PlayerInfo::GetMaxLevelUnlock();
+    m_Current = LiveCurrentLevel();
     const int last = std::clamp(std::max(m_Unlocked, m_Current), 0, GlobalConfig::MAX_LEVEL);
     m_Stars.assign(size_t(GlobalConfig::MAX_LEVEL) + 1, 0);
-    for (int level = 1; level <= last; ++level)
-        m_Stars[size_t(level)] = int8_t(std::clamp(PlayerInfo::GetStarNumberLevel(KeyString::StarKey(level)), 0, 3));
+    for (int level = 1; level <= last; ++level) {
+        const int n = m_ShownProgress ? (m_ShownProgress->stars ? m_ShownProgress->stars(level) : 0)
+                                      : PlayerInfo::GetStarNumberLevel(KeyString::StarKey(level));
+        m_Stars[size_t(level)] = int8_t(std::clamp(n, 0, 3));
+    }
+}
+
+int LevelSelectButtonSpawner::LiveCurrentLevel() const {
+    return m_ShownProgress ? m_ShownProgress->current : PlayerInfo::GetCurrentLevel();
 }
 
 int LevelSelectButtonSpawner::StarsOf(int level) const {
@@ -290,7 +305,7 @@ void LevelSelectButtonSpawner::MoveCameraToLevel(int levelID, bool isMoveCamera)
             mapCamera->transform().localPosition = at;
         UpdateLevelButtons();
     }
-    const int current = PlayerInfo::GetCurrentLevel();
+    const int current = LiveCurrentLevel();
     const LevelSelectData* below = nullptr;
     for (const LevelSelectData& entry : database.levelSelectDatas)
         if (entry.levelID + 1 == current) below = &entry;
@@ -344,7 +359,7 @@ Co LevelSelectButtonSpawner::coWalk(Vector3 from, Vector3 to) {
     co_await WaitForSeconds(kOfferDelay);
     avatarMoving = false;
     if (m_OfferLevel) {
-        m_OfferLevel(PlayerInfo::GetCurrentLevel());
+        m_OfferLevel(LiveCurrentLevel());
     } else if (PlayScene* play = PlayScene::Existing()) {
         // Offered unless the player has a popup open already (a retry offers
         // its level at once; the walk then only plays).

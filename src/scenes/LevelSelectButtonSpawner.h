@@ -11,6 +11,8 @@
 // level, brakes, cheers, and the current level's info popup opens.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -110,8 +112,19 @@ public:
     // The lowest and highest level whose button centre the camera sees ({0, 0}: none).
     std::pair<int, int> VisibleLevels() const;
 
+    // Progress to show instead of the stored one (a review page of the map):
+    // the current and unlocked levels and the stars of a level.
+    struct ShownProgress {
+        int current = 1;
+        int unlocked = 1;
+        std::function<int(int level)> stars;
+    };
+    std::optional<ShownProgress> m_ShownProgress;
+
     // The progress the buttons show, read once each time the map is shown.
     void ReadProgress();
+    // The player's current level now (the stored one, or the shown one).
+    int LiveCurrentLevel() const;
     int UnlockedMax() const { return m_Unlocked; }
     int StoredCurrentLevel() const { return m_Current; }
     int StarsOf(int level) const;

@@ -19,6 +19,12 @@
 namespace {
 LevelSelectController* g_Controller = nullptr;
 
+bool BeingDestroyed(const GameObject* g) {
+    for (; g; g = g->parent())
+        if (g->IsDestroyed()) return true;
+    return false;
+}
+
 float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool PlaySceneShowsPopup() {
@@ -30,7 +36,7 @@ bool PlaySceneShowsPopup() {
 LevelSelectController* LevelSelectController::Instance() { return g_Controller; }
 
 void LevelSelectController::Awake() {
-    if (g_Controller && g_Controller != this) {
+    if (g_Controller && g_Controller != this && !BeingDestroyed(g_Controller->gameObject())) {
         Log::Error("Another instance of LevelSelectController is already exist! Destroying self...");
         GameObject::Destroy(gameObject());
         return;
@@ -190,7 +196,7 @@ void LevelSelectController::HandleDesktopInput() {
     if (Input::GetKeyDown(KeyCode::PageDown)) ScrollTo(y - page);
     if (Input::GetKeyDown(KeyCode::End)) ScrollTo(maxY);
     if (Input::GetKeyDown(KeyCode::Home) && spawner)
-        ScrollTo(spawner->LevelPoint(PlayerInfo::GetCurrentLevel()).y);
+        ScrollTo(spawner->LevelPoint(spawner->LiveCurrentLevel()).y);
 }
 
 void LevelSelectController::WriteLives() {

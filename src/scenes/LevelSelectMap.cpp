@@ -9,11 +9,13 @@
 #include "platform/UI.h"
 #include "pieces/PictureLists.h"
 #include "progress/GlobalConfig.h"
+#include "scenes/GameManager.h"
 #include "scenes/HandleAvatar.h"
 #include "scenes/LevelSelectButton.h"
 #include "scenes/LevelSelectButtonSpawner.h"
 #include "scenes/LevelSelectController.h"
 #include "scenes/PlayScene.h"
+#include "scenes/UISelectLevelController.h"
 #include "ui/PopupLayout.h"
 #include "ui/SoundManager.h"
 #include "ui/UIButton.h"
@@ -100,6 +102,77 @@ GameObject* BuildHud(GameObject* root, LevelSelectController* controller) {
     return hud;
 }
 
+// One of the map's cards: a frame with a ribbon title and a close button,
+// hidden, below the screen until it slides in.
+GameObject* Card(GameObject* parent, const std::string& name, const std::string& title, Vector2 size,
+                 UIText** titleText, std::function<void()> close) {
+    UIImage* frame = Image(parent, name, "popup_frame", {0, UISelectLevelController::kBelow}, size);
+    Slice(frame, 112, 112, 112, 112);
+    GameObject* card = frame->gameObject();
+    UIImage* band = Image(card, "Ribbon", "popup_title_ribbon", {0, size.y / 2 + 10}, {760, 210});
+    band->raycastTarget = false;
+    UIText* t = Text(band->gameObject(), "Title", title, 68, {0, 12}, {500, 100}, Color::White(), true);
+    t->wrap = false;
+    Stroke(t, UIColors::Hex("#8f1d57"), UIColors::Hex(UIColors::kInk, 0.3f), {0, -4});
+    if (titleText) *titleText = t;
+    Button* x = CloseButton(card, "ButtonClose", {size.x / 2 - 24, size.y / 2 - 34});
+    x->AddListener([close] {
+        SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
+        close();
+    });
+    card->SetActive(false);
+    return card;
+}
+
+// The map's cards over a dimming backdrop: a level's card, more lives, and
+// the settings.
+UISelectLevelController* BuildCards(GameObject* hud, LevelSelectButtonSpawner* spawner) {
+    auto* cards = hud->AddComponent<UISelectLevelController>();
+    cards->spawner = spawner;
+    UIImage* dim = FullImage(hud, "Backdrop", "popup_dim");
+    UIRect::Of(dim->gameObject())->sizeDelta = {400, 400};
+    dim->sprite.clear();  // a plain wash of the popups' dim colour
+    dim->color = UIColors::Hex("#140a30", 0);
+    dim->gameObject()->SetActive(false);
+    cards->panelPopup = dim->gameObject();
+    cards->panelPopupImg = dim;
+    const Color ink = UIColors::Hex(UIColors::kTextOnCream);
+
+    cards->popupSelectLevel = Card(hud, "PopupSelectLevel", "Level 1", {860, 640}, &cards->levelNumberTxt,
+                                   [cards] { cards->HidePopupSelectLevel(true); });
+    UIImage* chest = Image(cards->popupSelectLevel, "Chest", "chest_closed", {0, 60}, {260, 240});
+    chest->preserveAspect = true;
+    chest->raycastTarget = false;
+    cards->chestObj = chest->gameObject();
+    Button* play = CandyButton(cards->popupSelectLevel, "ButtonPlay", "green", {0, -190}, {460, 150}, "PLAY", 70);
+    play->AddListener([cards] { cards->PlayButtonClick(); });
+
+    cards->popupMoreLives = Card(hud, "PopupMoreLives", "MORE LIVES", {860, 640}, nullptr,
+                                 [cards] { cards->ExitPopupMoreLive(true); });
+    UIText* ask = Text(cards->popupMoreLives, "Ask", "Out of breath?\nWatch a short video\nfor one more life.", 48,
+                       {0, 60}, {700, 220}, ink, true);
+    ask->wrap = true;
+    Button* more = CandyButton(cards->popupMoreLives, "ButtonMoreLife", "green", {0, -190}, {460, 150}, "+1 LIFE", 64);
+    more->AddListener([cards] {
+        SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
+        cards->AddLive();
+    });
+    cards->moreliveBtn = more->gameObject();
+
+    cards->popupSettings = Card(hud, "PopupMapSettings", "SETTINGS", {860, 640}, nullptr,
+                                [cards] { cards->HideSetting(); });
+    Button* sound = CandyButton(cards->popupSettings, "ButtonSoundMusic", "blue", {0, 70}, {560, 150},
+                                "SOUND & MUSIC", 54);
+    sound->AddListener([cards] {
+        SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
+        cards->HideSetting();
+        if (PlayScene* play = PlayScene::Existing()) play->ShowPopup(PopupName::PopupSetting);
+    });
+    Button* quit = CandyButton(cards->popupSettings, "ButtonQuit", "orange", {0, -150}, {560, 150}, "QUIT GAME", 54);
+    quit->AddListener([cards] { cards->QuitGame(); });
+    return cards;
+}
+
 }  // namespace
 
 LevelSelectMap BuildLevelSelectMap(GameObject* root, const std::string& tablePath) {
@@ -143,6 +216,36 @@ LevelSelectMap BuildLevelSelectMap(GameObject* root, const std::string& tablePat
     }
     BuildAvatar(scrollArea, map);
     map.hud = BuildHud(root, map.controller);
+    // The gear of the top bar opens the map's settings card (the cards, made
+    // after it, draw over the whole bar).
+    Button* gear = RoundButton(map.hud, "ButtonMapSetting", "orange", "icon_settings", {0, 0}, 140);
+    UIRect::Of(gear->gameObject())->Place({1, 1}, {-196, -34}, {140, 146});
+    gear->gameObject()->AddComponent<ButtonOperation>()->m_Name = "UISelectLevelController.ButtonSetting";
+    gear->AddListener([] {
+        SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
+        if (UISelectLevelController* c = UISelectLevelController::Instance()) c->ButtonSetting();
+    });
+    map.cards = BuildCards(map.hud, spawner);
+    // The cards keep the map still while they show.
+    UISelectLevelController* cards = map.cards;
+    auto busy = [cards] {
+        const PlayScene* play = PlayScene::Existing();
+        return (play && !play->m_ListPopupOpening.empty()) || cards->showPopup != UISelectLevelController::ShowPopup::None;
+    };
+    map.controller->m_PopupShowing = busy;
+    map.clicks->m_PopupShowing = busy;
+    // The heart of the top bar offers more lives while some are missing.
+    if (GameObject* heart = map.hud->Find("Lives/Heart")) {
+        UIImage* picture = heart->GetComponent<UIImage>();
+        if (picture) picture->raycastTarget = true;
+        heart->AddComponent<Button>()->AddListener([cards] {
+            GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+            if (gm && gm->GetCurrentLife() >= GlobalConfig::MAX_LIFE) return;
+            SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
+            cards->ShowPopupMoreLive(true);
+        });
+    }
+
     spawner->CalculateTopBottom();
     return map;
 }

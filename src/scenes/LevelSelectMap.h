@@ -14,6 +14,7 @@ class HandleAvatar;
 class LevelSelectButtonSpawner;
 class LevelSelectController;
 class ButtonClickChecker;
+class UISelectLevelController;
 
 struct LevelSelectMap {
     GameObject* root = nullptr;
@@ -23,6 +24,7 @@ struct LevelSelectMap {
     LevelSelectButtonSpawner* spawner = nullptr;
     HandleAvatar* avatar = nullptr;
     GameObject* hud = nullptr;
+    UISelectLevelController* cards = nullptr;
     // Why the position table could not be read ("" when it was).
     std::string error;
 };

@@ -501,8 +501,11 @@ void PlayScene::NextMapLevel() {
         HidePopup(PopupName::PopupMainMenu);
         if (!mapScene->activeSelf())
             mapScene->SetActive(true);
-        else if (LevelSelectButtonSpawner* map = LevelSelectButtonSpawner::Instance())
+        else if (LevelSelectButtonSpawner* map = LevelSelectButtonSpawner::Instance()) {
+            map->ReadProgress();  // the win's stars and the new level
+            map->RefreshDisPlayActiveButtons();
             map->MoveCameraToLevel(CurrentLevel(), true);
+        }
         return;
     }
     // The home screen stands in for the map: the label moves on to the new

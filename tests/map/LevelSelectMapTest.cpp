@@ -35,6 +35,8 @@
 #include "scenes/LevelSelectController.h"
 #include "scenes/LevelSelectDatabase.h"
 #include "scenes/PlayScene.h"
+#include "scenes/UISelectLevelController.h"
+#include "platform/UI.h"
 #include "services/Analytics.h"
 #include "ui/UIPopup.h"
 
@@ -499,6 +501,72 @@ TEST_F(LevelSelectMapTest, TheAvatarWalksToTheNewLevelThenItsInfoOpens) {
     EXPECT_EQ(map()->avatarSkeletonAnimation->GetCurrentAnimationName(0), "win_and_touch");
     Seconds(1.5f);
     EXPECT_EQ(map()->avatarSkeletonAnimation->GetCurrentAnimationName(0), "idle");
+}
+
+
+TEST_F(LevelSelectMapTest, TheMapsCardsSlideInOverADimmedMapThatKeepsStill) {
+    Progress(30, 30);
+    Build();
+    ShowMap();
+    Seconds(3);
+    s.playScene->HidePopup(PopupName::PopupLevelInfo);
+    Seconds(1);
+    UISelectLevelController* cards = UISelectLevelController::Instance();
+    ASSERT_TRUE(cards);
+    EXPECT_FALSE(cards->IsHaveAnyPopupOrAnimShow());
+    using Shown = UISelectLevelController::ShowPopup;
+    struct Case {
+        const char* what;
+        std::function<void()> show, hide;
+        GameObject* card;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"a level's card", [cards] { cards->ShowPopupSelectLevel(12, true); },
+         [cards] { cards->HidePopupSelectLevel(true); }, cards->popupSelectLevel, Shown::SelectLevel},
+        {"more lives", [cards] { cards->ShowPopupMoreLive(true); }, [cards] { cards->ExitPopupMoreLive(true); },
+         cards->popupMoreLives, Shown::MoreLives},
+        {"settings", [cards] { cards->ButtonSetting(); }, [cards] { cards->HideSetting(); }, cards->popupSettings,
+         Shown::Settings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        EXPECT_EQ(cards->showPopup, c.shown);
+        EXPECT_TRUE(cards->IsHaveAnyPopupOrAnimShow());
+        EXPECT_NEAR(UIRect::Of(c.card)->anchoredPosition.y, UISelectLevelController::kBelow, 1);
+        Seconds(0.6f);
+        EXPECT_NEAR(UIRect::Of(c.card)->anchoredPosition.y, UISelectLevelController::kShown, 1);
+        EXPECT_NEAR(cards->panelPopupImg->color.a, UISelectLevelController::kBackdropAlpha, 1e-3f);
+        // The map does not scroll under it.
+        const float y = CameraY();
+        Input::FeedWheel({0, 3});
+        Seconds(0.5f);
+        EXPECT_NEAR(CameraY(), y, 1e-4f);
+        c.hide();
+        c.hide();  // a second close while it goes changes nothing
+        EXPECT_TRUE(cards->isHiding);
+        Seconds(0.2f);
+        EXPECT_TRUE(c.card->activeSelf());  // still sliding away
+        Seconds(0.6f);
+        EXPECT_FALSE(c.card->activeSelf());
+        EXPECT_EQ(cards->showPopup, Shown::None);
+        EXPECT_FALSE(cards->isHiding);
+        EXPECT_FALSE(cards->panelPopup->activeSelf());
+    }
+    // The level card's play button leads on to the level's own info.
+    cards->ShowPopupSelectLevel(12, true);
+    EXPECT_EQ(cards->levelNumberTxt->text, "Level 12");
+    Seconds(0.6f);
+    cards->PlayButtonClick();
+    Seconds(1);
+    EXPECT_TRUE(LevelInfoOpen());
+    EXPECT_EQ(cards->showPopup, Shown::None);
+    // While the avatar walks the map counts as busy too.
+    s.playScene->HidePopup(PopupName::PopupLevelInfo);
+    Seconds(1);
+    map()->MoveCameraToLevel(30, true);
+    EXPECT_TRUE(cards->IsHaveAnyPopupOrAnimShow());
 }
 
 }  // namespace
