@@ -47,6 +47,9 @@ set_target_properties(tapfall PROPERTIES SUFFIX ".js")
 # pictures, animation sets, sounds and the level documents.
 set(web_pack ${CMAKE_BINARY_DIR}/pack)
 file(GLOB TAPFALL_MAP_DOCUMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/maps/*.json)
+# The long sounds at half the sample rate (half the download; see the script).
+find_program(TAPFALL_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(halve ${CMAKE_SOURCE_DIR}/src/platform/web/tools/halve-rate.js)
 add_custom_command(
   OUTPUT ${web_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_pack}
@@ -54,9 +57,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAPFALL_WEB_DATA}/art ${web_pack}/art
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAPFALL_WEB_DATA}/anim ${web_pack}/anim
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAPFALL_WEB_DATA}/sounds ${web_pack}/sounds
+  COMMAND ${TAPFALL_NODE} ${halve} ${TAPFALL_WEB_DATA}/sounds/BGMusic.wav ${web_pack}/sounds/BGMusic.wav
+  COMMAND ${TAPFALL_NODE} ${halve} ${TAPFALL_WEB_DATA}/sounds/StartUp.wav ${web_pack}/sounds/StartUp.wav
   COMMAND ${CMAKE_COMMAND} -E copy ${TAPFALL_MAP_DOCUMENTS} ${web_pack}/maps
   COMMAND ${CMAKE_COMMAND} -E touch ${web_pack}.stamp
-  DEPENDS ${TAPFALL_MAP_DOCUMENTS} ${TAPFALL_WEB_DATA}/sounds ${TAPFALL_WEB_DATA}/art
+  DEPENDS ${TAPFALL_MAP_DOCUMENTS} ${TAPFALL_WEB_DATA}/sounds/BGMusic.wav ${TAPFALL_WEB_DATA}/art ${halve}
   COMMENT "Gathering the game data for the browser"
   VERBATIM)
 add_custom_target(tapfall_web_pack DEPENDS ${web_pack}.stamp)

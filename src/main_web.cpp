@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/UI.h"
 #include "platform/web/WebApp.h"
+#include "scenes/GameManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 #include "ui/UIButton.h"
@@ -37,8 +38,8 @@ EMSCRIPTEN_KEEPALIVE int tapfall_frame_count() { return int(WebApp::frames()); }
 
 // What is on the screen, for the page's own checks (tests/web): the frame
 // count, the buttons that can be pressed with their rectangles (canvas pixels
-// from the top-left), and on a level the moves left and the cells of the
-// largest group with their centres.
+// from the top-left), the lives, and on a level the moves left and the cells
+// of the largest group with their centres.
 EMSCRIPTEN_KEEPALIVE const char* tapfall_query() {
     nlohmann::json q;
     q["frames"] = WebApp::frames();
@@ -56,6 +57,7 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_query() {
                         {"h", s.height}});
     }
     q["buttons"] = list;
+    if (GameManager* game = GameManager::Existing()) q["lives"] = game->GetCurrentLife();
     Board* board = Board::Existing();
     if (board && board->gameObject()->activeInHierarchy() && Camera::main) {
         q["moves"] = board->m_Moves;
@@ -76,9 +78,11 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_query() {
 }  // extern "C"
 
 int main() {
+    const double start = emscripten_get_now();
     WebApp::Open();
     GameScene scene = BuildGameScene(LaunchOptions::Current());
     if (!scene.error.empty()) Log::Error("cannot start: " + scene.error);
+    Log::Info("web: main scene built in " + std::to_string(int(emscripten_get_now() - start)) + " ms");
     WebApp::Run();
     return 0;
 }

@@ -9,7 +9,7 @@ uint32_t Le32(std::string_view b, size_t at) {
 }
 }  // namespace
 
-float WavSeconds(std::string_view b) {
+float WavSeconds(std::string_view b, uint64_t fileSize) {
     if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return 0;
     uint32_t byteRate = 0;
     size_t at = 12;
@@ -23,7 +23,7 @@ float WavSeconds(std::string_view b) {
         } else if (id == "data") {
             if (byteRate == 0) return 0;
             // A header written before the sound was finished may claim more than is there.
-            uint64_t have = b.size() - body;
+            uint64_t have = fileSize > body ? fileSize - body : 0;
             return float(double(size < have ? size : have) / double(byteRate));
         }
         at = size_t(uint64_t(body) + size + (size & 1));

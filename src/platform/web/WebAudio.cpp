@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Log.h"
 #include "platform/web/WavLength.h"
@@ -19,6 +18,7 @@ void tapfall_audio_music_volume(float volume);
 void WebAudio::Install(const std::string& folder) { Audio::Set(std::make_unique<WebAudio>(folder)); }
 
 namespace {
+constexpr uint64_t kHeaderBytes = 4096;  // the chunks before the sound itself
 int ClipId(const AudioClipRef& clip) { return clip ? int(reinterpret_cast<intptr_t>(clip->native)) : 0; }
 float Volume(float v) { return std::clamp(v, 0.f, 1.f); }
 }  // namespace
@@ -27,9 +27,16 @@ AudioClipRef WebAudio::LoadClip(const std::string& name) {
     if (auto it = m_Clips.find(name); it != m_Clips.end()) return it->second;
     if (m_Missing.count(name)) return nullptr;
     const std::string path = m_Folder + "/" + name + ".wav";
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    float seconds = WavSeconds(bytes);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string head;
+    uint64_t size = 0;
+    if (in) {
+        size = uint64_t(in.tellg());
+        head.resize(size_t(std::min<uint64_t>(size, kHeaderBytes)));
+        in.seekg(0);
+        in.read(head.data(), std::streamsize(head.size()));
+    }
+    float seconds = WavSeconds(head, size);
     if (seconds <= 0) {
         m_Missing.insert(name);
         Log::Warning("audio: cannot load sound '" + name + "' from " + path + ": " +

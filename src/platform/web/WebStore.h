@@ -38,9 +38,9 @@ public:
     // and every change is written through.
     explicit WebStore(std::unique_ptr<IStringStorage> storage);
 
-    int GetInt(const std::string& key, int defaultValue) override;
-    float GetFloat(const std::string& key, float defaultValue) override;
-    std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    int GetInt(const std::string& key, int defaultValue = 0) override;
+    float GetFloat(const std::string& key, float defaultValue = 0) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") override;
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;

@@ -15,12 +15,25 @@ var TapfallLibrary = {
     canvas: null,
     ratio: 1,
     font: 'TapfallSans',
-    maxAspect: 0.62,   // widest portrait shape; wider windows get bars at the sides
+    maxAspect: 9 / 16, // widest portrait shape (the game's own); wider windows get bars at the sides
     audio: null,
     clips: [null],     // clip number -> {path, buffer, decoding}
     effects: null,     // the effects playing (a Set)
     music: null,       // {id, loop, volume, source, gain}
     wantMusic: null,
+    waiting: 0,        // pictures a frame wanted that were still loading
+
+    // The canvas, laid out the first time anyone asks: the game reads the
+    // screen's size while it builds its scene, before the first frame.
+    ensureCanvas: function() {
+      if (TF.canvas) return TF.canvas;
+      TF.canvas = document.getElementById('game');
+      TF.ctx = TF.canvas.getContext('2d', {alpha: false});
+      TF.layout();
+      window.addEventListener('resize', TF.layout);
+      window.addEventListener('orientationchange', TF.layout);
+      return TF.canvas;
+    },
 
     layout: function() {
       var c = TF.canvas;
@@ -125,7 +138,7 @@ var TapfallLibrary = {
       else {
         var name = TF.strings[sprite];
         src = TF.raster(name, px);
-        if (!src) return null;
+        if (!src) { if (TF.pictures[name].img) TF.waiting++; return null; }
         key = name + '@' + src.width;
       }
       if (r > 0.99 && g > 0.99 && b > 0.99) return src;
@@ -363,47 +376,49 @@ var TapfallLibrary = {
         if (TF.audio) { if (document.hidden) TF.audio.suspend(); else TF.audio.resume(); }
       });
 
-      // Every picture is read before the first frame, so the home screen
-      // shows whole, and the game font is in.
-      var waits = [];
+      // The page shows once a frame has every picture it draws (they load as
+      // they are first asked for); the other pictures load after that, a
+      // few at a time, so a popup never opens with a picture missing.
+      var rest = [];
       var walk = function(dir) {
         FS.readdir(dir).forEach(function(f) {
           if (f === '.' || f === '..') return;
           var path = dir + '/' + f;
           if (FS.isDir(FS.stat(path).mode)) walk(path);
-          else if (/\.svg$/.test(f)) waits.push(TF.picture(path).loading);
+          else if (/\.svg$/.test(f)) rest.push(path);
         });
       };
       try { walk('/data/art'); } catch (e) { console.warn('draw: no pictures in the data: ' + e); }
-      if (window.FontFace && document.fonts) {
-        [['DejaVuSans.ttf', 'normal'], ['DejaVuSans-Bold.ttf', 'bold']].forEach(function(f) {
-          var face = new FontFace(TF.font, 'url(' + f[0] + ')', {weight: f[1]});
-          document.fonts.add(face);
-          waits.push(face.load().catch(function(e) { console.warn('text: cannot load the font ' + f[0] + ': ' + e); }));
-        });
-      }
-      Promise.all(waits).then(function() {
-        var tick = function(t) {
-          Module['_tapfall_frame'](t);
-          if (!Module['tapfallStarted']) {
-            Module['tapfallStarted'] = true;
-            if (Module['onGameStarted']) Module['onGameStarted']();
-          }
-          requestAnimationFrame(tick);
-        };
+      var preload = function() {
+        for (var n = 0; n < 6 && rest.length; ++n) TF.picture(rest.pop());
+        if (rest.length) setTimeout(preload, 16);
+      };
+      var frames = 0;
+      var tick = function(t) {
+        TF.waiting = 0;
+        Module['_tapfall_frame'](t);
+        ++frames;
+        if (!Module['tapfallStarted'] && TF.waiting === 0 && frames >= 2) {
+          Module['tapfallStarted'] = true;
+          Module['tapfallStartedAt'] = performance.now();
+          c.style.visibility = 'visible';
+          if (Module['onGameStarted']) Module['onGameStarted']();
+          preload();
+        }
         requestAnimationFrame(tick);
-      });
+      };
+      (window.tapfallFonts || Promise.resolve()).then(function() { requestAnimationFrame(tick); });
     },
   },
 
   tapfall_web_start__deps: ['$TF', '$FS'],
   tapfall_web_start: function() { TF.start(); },
   tapfall_web_canvas_width__deps: ['$TF'],
-  tapfall_web_canvas_width: function() { return TF.canvas ? TF.canvas.width : 540; },
+  tapfall_web_canvas_width: function() { return TF.ensureCanvas().width; },
   tapfall_web_canvas_height__deps: ['$TF'],
-  tapfall_web_canvas_height: function() { return TF.canvas ? TF.canvas.height : 960; },
+  tapfall_web_canvas_height: function() { return TF.ensureCanvas().height; },
   tapfall_web_pixel_ratio__deps: ['$TF'],
-  tapfall_web_pixel_ratio: function() { return TF.ratio; },
+  tapfall_web_pixel_ratio: function() { TF.ensureCanvas(); return TF.ratio; },
   tapfall_web_online: function() { return navigator.onLine === false ? 0 : 1; },
   tapfall_web_open_url: function(url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
 
