@@ -149,15 +149,26 @@ class Game:
         left, top = self.b.evaluate("(function(r) { return [r.left, r.top]; })(game.getBoundingClientRect())")
         self.b.tap(left + x / self.ratio, top + y / self.ratio, self.touch)
 
-    def press(self, name):
-        """Taps a button's centre."""
+    def press(self, name, down=0.5):
+        """Taps a button in the middle, `down` of the way from its top."""
         x = self.wait(lambda q: any(b["name"] == name for b in q["buttons"]), "the button " + name)
         btn = next(b for b in x["buttons"] if b["name"] == name)
-        self.tap(btn["x"] + btn["w"] / 2, btn["y"] + btn["h"] / 2)
+        self.tap(btn["x"] + btn["w"] / 2, btn["y"] + btn["h"] * down)
 
     def to_board(self):
+        """Opens the level-info popup and waits for it to stand still."""
         self.press("PlayScene.OpenMapScene")
         self.wait(lambda q: any(b["name"] == "ButtonStart" for b in q["buttons"]), "the level-info popup")
+        # Its button may pulse, but its centre stays once the popup is in place.
+        last = None
+        for _ in range(50):
+            b = self.button("ButtonStart")
+            now = b and (round((b["x"] + b["w"] / 2) / 4), round((b["y"] + b["h"] / 2) / 4))
+            if now is not None and now == last:
+                return
+            last = now
+            time.sleep(0.25)
+        raise Failure("the level-info popup never stood still")
 
     def shot(self, path, clip=None):
         if clip is None:
@@ -235,6 +246,14 @@ def play_phone(url, out, exe):
         check(moved > idle + 0.015, "the board hardly changed after the tap (%.1f%% of its pixels, %.1f%% idle)"
               % (moved * 100, idle * 100))
         game.shot(os.path.join(out, "phone_level.png"))
+        # The pause popup over the level, and the back gesture closing it.
+        playing = {b["name"] for b in game.query()["buttons"]}
+        game.press("ButtonPause", 0.25)  # its lower half is under the banner on a tall phone
+        game.wait(lambda q: {b["name"] for b in q["buttons"]} - playing, "the pause popup")
+        time.sleep(0.8)
+        game.shot(os.path.join(out, "phone_pause.png"))
+        browser.evaluate("history.back()")
+        game.wait(lambda q: {b["name"] for b in q["buttons"]} == playing, "the back gesture to close the pause popup")
         lives_playing = game.query()["lives"]
         check(lives_playing == lives_before - 1, "starting the level did not take a life (%s -> %s)"
               % (lives_before, lives_playing))
@@ -274,6 +293,13 @@ def play_desktop(url, out, exe):
         browser.call("Input.dispatchKeyEvent", type="keyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
         browser.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
         game.wait(lambda q: not any(b["name"] == "ButtonStart" for b in q["buttons"]), "Escape to close the popup")
+        time.sleep(0.6)
+        game.to_board()
+        game.press("ButtonStart")
+        game.wait(lambda q: "moves" in q and q["group"] and not any(b["name"] == "ButtonStart" for b in q["buttons"]),
+                  "the board")
+        time.sleep(3)
+        game.shot(os.path.join(out, "desktop_level.png"))
     finally:
         browser.close()
 
