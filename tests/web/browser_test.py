@@ -246,6 +246,11 @@ def play_phone(url, out, exe):
         check(moved > idle + 0.015, "the board hardly changed after the tap (%.1f%% of its pixels, %.1f%% idle)"
               % (moved * 100, idle * 100))
         game.shot(os.path.join(out, "phone_level.png"))
+        # Sound came on with the first touch and the tap's effects were decoded and played.
+        sound = browser.evaluate("(function(T) { return T.audio ? [T.audio.state, T.clips.filter(function(c) {"
+                                 " return c && c.buffer; }).length, T.clips.length - 1] : null; })(Module.tapfallPage)")
+        check(sound is not None and sound[0] == "running", "Web Audio did not start with the first touch (%s)" % sound)
+        check(sound[1] == sound[2] and sound[2] > 10, "only %s of %s sounds were decoded" % (sound[1], sound[2]))
         # The pause popup over the level, and the back gesture closing it.
         playing = {b["name"] for b in game.query()["buttons"]}
         game.press("ButtonPause", 0.25)  # its lower half is under the banner on a tall phone

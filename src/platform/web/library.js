@@ -331,7 +331,7 @@ var TapfallLibrary = {
       TF.rasters = new Map();
       TF.tinted = new Map();
       TF.effects = new Set();
-      Module['tapfallPage'] = TF;
+      Module['tapfallPage'] = TF;  // for a look from outside (tests/web)
       var c = TF.canvas = document.getElementById('game');
       TF.ctx = c.getContext('2d', {alpha: false});
       TF.layout();
@@ -342,7 +342,9 @@ var TapfallLibrary = {
         return function(e) {
           var p = TF.toCanvas(e), touch = e.pointerType === 'touch' || e.pointerType === 'pen';
           var id = touch ? e.pointerId : ({0: 0, 2: 1, 1: 2})[e.button] || 0;
-          if (kind === 0) { TF.unlockAudio(); try { c.setPointerCapture(e.pointerId); } catch (x) {} }
+          // Browsers let sound start on a mouse press, or when a finger lifts.
+          if (kind === 0 && !touch || kind === 2) TF.unlockAudio();
+          if (kind === 0) { try { c.setPointerCapture(e.pointerId); } catch (x) {} }
           if (kind === 1 && !touch) id = 0;
           Module['_tapfall_pointer'](kind, touch ? 1 : 0, id, p[0], p[1]);
           e.preventDefault();
