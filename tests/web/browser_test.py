@@ -26,7 +26,6 @@ import cdp  # noqa: E402
 SKIP = 77
 PHONE = (360, 780, 3)
 DESKTOP = (1280, 800, 1)
-LOAD_LIMIT_MS = 3000
 
 
 class Failure(Exception):
@@ -194,8 +193,7 @@ def play_phone(url, out, exe):
     browser = cdp.Browser(exe, w, h, ratio, mobile=True)
     try:
         game = Game(browser, ratio, touch=True)
-        load_ms = game.open(url)
-        check(load_ms < LOAD_LIMIT_MS, "the home screen took %d ms (more than %d)" % (load_ms, LOAD_LIMIT_MS))
+        load_ms = game.open(url)  # reported, not judged: scripts/measure-web.py measures it
         size = browser.evaluate("[game.width, game.height, game.clientWidth, game.clientHeight]")
         check(size == [w * ratio, h * ratio, w, h],
               "the canvas is %s, not %dx%d pixels filling a %dx%d page" % (size, w * ratio, h * ratio, w, h))
