@@ -46,6 +46,8 @@ set_target_properties(tapfall PROPERTIES SUFFIX ".js")
 # The game data the page loads into the browser's in-memory files at /data:
 # pictures, animation sets, sounds and the level documents.
 set(web_pack ${CMAKE_BINARY_DIR}/pack)
+file(GLOB_RECURSE web_data_files CONFIGURE_DEPENDS ${TAPFALL_WEB_DATA}/art/* ${TAPFALL_WEB_DATA}/anim/*
+     ${TAPFALL_WEB_DATA}/sounds/*)
 file(GLOB TAPFALL_MAP_DOCUMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/maps/*.json)
 # The long sounds at half the sample rate (half the download; see the script).
 find_program(TAPFALL_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -61,7 +63,7 @@ add_custom_command(
   COMMAND ${TAPFALL_NODE} ${halve} ${TAPFALL_WEB_DATA}/sounds/StartUp.wav ${web_pack}/sounds/StartUp.wav
   COMMAND ${CMAKE_COMMAND} -E copy ${TAPFALL_MAP_DOCUMENTS} ${web_pack}/maps
   COMMAND ${CMAKE_COMMAND} -E touch ${web_pack}.stamp
-  DEPENDS ${TAPFALL_MAP_DOCUMENTS} ${TAPFALL_WEB_DATA}/sounds/BGMusic.wav ${TAPFALL_WEB_DATA}/art ${halve}
+  DEPENDS ${TAPFALL_MAP_DOCUMENTS} ${web_data_files} ${halve}
   COMMENT "Gathering the game data for the browser"
   VERBATIM)
 add_custom_target(tapfall_web_pack DEPENDS ${web_pack}.stamp)

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/UI.h"
 #include "platform/web/WebApp.h"
+#include "play/TutorialManager.h"
 #include "scenes/GameManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
@@ -38,8 +39,8 @@ EMSCRIPTEN_KEEPALIVE int tapfall_frame_count() { return int(WebApp::frames()); }
 
 // What is on the screen, for the page's own checks (tests/web): the frame
 // count, the buttons that can be pressed with their rectangles (canvas pixels
-// from the top-left), the lives, and on a level the moves left and the cells
-// of the largest group with their centres.
+// from the top-left), the lives, and on a level the moves left, the cells of
+// the largest group with their centres and the cell a tutorial step points at.
 EMSCRIPTEN_KEEPALIVE const char* tapfall_query() {
     nlohmann::json q;
     q["frames"] = WebApp::frames();
@@ -71,6 +72,16 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_query() {
             group.push_back({{"cx", c.x}, {"cy", c.y}, {"x", s.x}, {"y", float(Screen::height) - s.y}});
         }
         q["group"] = group;
+        // A tutorial step on screen takes a tap only where its hand points.
+        GameManager* game = GameManager::Existing();
+        TutorialManager* tutorial = game ? game->m_TutorialManager : nullptr;
+        if (tutorial && board->m_DoTutorial && tutorial->ShownStep() >= 0) {
+            if (auto cell = tutorial->PointedCell()) {
+                Vector2 p = board->GetTilePos(cell->first, cell->second);
+                Vector3 s = Camera::main->WorldToScreenPoint({p.x, p.y, 0});
+                q["tutorial"] = {{"cx", cell->first}, {"cy", cell->second}, {"x", s.x}, {"y", float(Screen::height) - s.y}};
+            }
+        }
     }
     g_Query = q.dump();
     return g_Query.c_str();

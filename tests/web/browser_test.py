@@ -226,7 +226,8 @@ def play_phone(url, out, exe):
         used = None
         for attempt in range(8):
             q = game.query()
-            cell = q["group"][len(q["group"]) // 2]
+            # Level 1 teaches the tap: its tutorial takes one only where its hand points.
+            cell = q.get("tutorial") or q["group"][len(q["group"]) // 2]
             game.tap(cell["x"], cell["y"])
             deadline = time.time() + 3
             while time.time() < deadline and used is None:
@@ -249,6 +250,12 @@ def play_phone(url, out, exe):
                                  " return c && c.buffer; }).length, T.clips.length - 1] : null; })(Module.tapfallPage)")
         check(sound is not None and sound[0] == "running", "Web Audio did not start with the first touch (%s)" % sound)
         check(sound[1] == sound[2] and sound[2] > 10, "only %s of %s sounds were decoded" % (sound[1], sound[2]))
+        # Level 1's tutorial goes on to explain the goals: "Got it!" closes that.
+        if game.button("PlayScene.OnHidePanelTut1"):
+            game.press("PlayScene.OnHidePanelTut1")
+            game.wait(lambda q: not any(b["name"] == "PlayScene.OnHidePanelTut1" for b in q["buttons"]),
+                      "the tutorial's goals panel to close")
+            time.sleep(1)
         # The pause popup over the level, and the back gesture closing it.
         playing = {b["name"] for b in game.query()["buttons"]}
         game.press("ButtonPause", 0.25)  # its lower half is under the banner on a tall phone
