@@ -12,6 +12,11 @@ packages=(
   libnotify-dev
   xvfb xauth xdotool python3
 )
+# ./web also builds the browser version (Emscripten, with the node modules its
+# optimizer reads) and tests it in headless Chromium.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -139,4 +139,12 @@ std::string DataDir::GameData(const char* argv0) {
     return built;
 }
 
-std::string DataDir::MapsArchivePath(const char* argv0) { return Join(GameData(argv0), kMapsArchive); }
+std::string DataDir::MapsArchivePath(const char* argv0) {
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no SQLite: its levels are plain documents in
+    // <game data>/maps/, read as a level folder.
+    return Join(GameData(argv0), "maps");
+#else
+    return Join(GameData(argv0), kMapsArchive);
+#endif
+}

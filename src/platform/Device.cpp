@@ -29,6 +29,11 @@ std::function<bool()>& ReachabilitySource() {
     return source;
 }
 
+std::function<bool(const std::string&)>& UrlOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+
 struct FocusListeners {
     std::map<int, std::function<void(bool)>> listeners;
     int nextId = 1;
@@ -164,6 +169,7 @@ bool Device::OpenURL(const std::string& url) {
         Log::Warning("Refusing to open \"" + url + "\": only http:// and https:// addresses are opened");
         return false;
     }
+    if (auto& opener = UrlOpener()) return opener(url);
     int failure = 0;
     if (!Launch("xdg-open", url, &failure)) {
         Log::Warning("Cannot open " + url + ": xdg-open did not start (" + std::strerror(failure) + ")");
@@ -172,6 +178,8 @@ bool Device::OpenURL(const std::string& url) {
     Log::Info("Opened " + url);
     return true;
 }
+
+void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) { UrlOpener() = std::move(opener); }
 
 void Device::Quit() {
     Log::Info("Quit requested");

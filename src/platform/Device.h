@@ -25,6 +25,9 @@ public:
     // The check OpenURL makes before starting anything: an http:// or https://
     // address with a host and no spaces or control characters.
     static bool IsOpenableURL(const std::string& url);
+    // How a back end without xdg-open (the browser) opens an address that
+    // passed IsOpenableURL; empty: xdg-open.
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     static void Quit();
 
     // The application gained (true) or lost (false) the focus; the window reports it.

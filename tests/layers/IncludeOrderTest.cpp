@@ -142,6 +142,13 @@ std::vector<std::string> CheckIncludes(const fs::path& src, const std::set<std::
                              "window; everything else must build and run headless.");
             continue;
         }
+        if (inc.target.rfind("platform/web/", 0) == 0 && inc.from.rfind("platform/web/", 0) != 0 &&
+            fromFolder != "main") {
+            faults.push_back(where(inc.from, inc.line) + "includes \"" + inc.target +
+                             "\": only the browser layer (src/platform/web/) and the entry points may use the "
+                             "browser; everything else must build and run headless.");
+            continue;
+        }
         auto from = layers.find(fromFolder);
         auto to = layers.find(toFolder);
         if (from == layers.end() || to == layers.end() || to->second <= from->second) continue;
@@ -283,12 +290,19 @@ TEST_F(IncludeOrderFixture, AFolderOutsideTheLayersAndTheWindowOutsideItsLayerAr
     Write("platform/sdl/SdlApp.h", "#pragma once\n");
     Write("platform/Engine.cpp", "#include \"platform/sdl/SdlApp.h\"\n");
     Write("main.cpp", "#include \"platform/sdl/SdlApp.h\"\n#include \"ui/SoundManager.h\"\n");
+    Write("platform/web/WebApp.h", "#pragma once\n");
+    Write("platform/web/WebApp.cpp", "#include \"platform/web/WebApp.h\"\n");
+    Write("ui/Popup.cpp", "#include \"platform/web/WebApp.h\"\n");
+    Write("main_web.cpp", "#include \"platform/web/WebApp.h\"\n#include \"scenes/GameScene.h\"\n");
     const auto faults = Check();
-    ASSERT_EQ(faults.size(), 2u) << Joined(faults);
+    ASSERT_EQ(faults.size(), 3u) << Joined(faults);
     const std::string all = Joined(faults);
     EXPECT_NE(all.find("src/boosters/Hammer.cpp:1: the folder src/boosters/ belongs to no layer"), std::string::npos)
         << all;
     EXPECT_NE(all.find("src/platform/Engine.cpp:1: includes \"platform/sdl/SdlApp.h\": only the window layer"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("src/ui/Popup.cpp:1: includes \"platform/web/WebApp.h\": only the browser layer"),
               std::string::npos)
         << all;
 }
