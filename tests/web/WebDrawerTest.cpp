@@ -53,7 +53,9 @@ protected:
         drawer.Build(items);
         auto ops = Ops(drawer.commands());
         EXPECT_FALSE(ops.empty());
-        if (!ops.empty()) EXPECT_EQ(ops[0][0], WebDrawer::kClear);
+        if (!ops.empty()) {
+            EXPECT_EQ(ops[0][0], WebDrawer::kClear);
+        }
         if (!ops.empty()) ops.erase(ops.begin());
         return ops;
     }
@@ -82,8 +84,12 @@ TEST_F(WebDrawerTest, NineSlicePiecesTileThePanelWithSharedWholePixelEdges) {
             srcAcross += p.sw;
             EXPECT_EQ(p.dx, std::round(p.dx));
             EXPECT_EQ(p.dw, std::round(p.dw));
-            if (c > 0) EXPECT_EQ(parts[size_t(r * 3 + c - 1)].dx + parts[size_t(r * 3 + c - 1)].dw, p.dx) << r << "," << c;
-            if (r > 0) EXPECT_EQ(parts[size_t((r - 1) * 3 + c)].dy + parts[size_t((r - 1) * 3 + c)].dh, p.dy) << r << "," << c;
+            if (c > 0) {
+                EXPECT_EQ(parts[size_t(r * 3 + c - 1)].dx + parts[size_t(r * 3 + c - 1)].dw, p.dx) << r << "," << c;
+            }
+            if (r > 0) {
+                EXPECT_EQ(parts[size_t((r - 1) * 3 + c)].dy + parts[size_t((r - 1) * 3 + c)].dh, p.dy) << r << "," << c;
+            }
         }
         EXPECT_NEAR(srcAcross, 1.f, 1e-5);
     }
