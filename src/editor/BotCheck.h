@@ -1,5 +1,5 @@
 #pragma once
-// The editor's bot check: the level being edited is played by the autoplay
+// The editor's bot check: the level being edited is played by the goal-aware
 // bot over a few dozen seeds, in a separate process (the level statistics
 // tool) so that the editor stays responsive, and what the plays add up to is
 // shown beside the level's star thresholds.

@@ -15,11 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Of the shipped levels the hand-made ones and base (the fuzzer's corpus
+// starts from them) and one generated level in twenty: the campaign's 1600
+// are each played in full by the soak and the level tool.
+bool Sampled(const fs::path& path) {
+    const std::string stem = path.stem().string();
+    if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) return true;
+    const int level = std::stoi(stem);
+    return level <= 11 || level == 45 || level % 20 == 0;
+}
+
 std::vector<fs::path> Inputs() {
     std::vector<fs::path> found;
-    for (const char* folder : {TAPFALL_FUZZ_REGRESSIONS, TAPFALL_SHIPPED_MAPS})
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file() && entry.path().filename() != "README.md") found.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(TAPFALL_FUZZ_REGRESSIONS))
+        if (entry.is_regular_file() && entry.path().filename() != "README.md") found.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(TAPFALL_SHIPPED_MAPS))
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && Sampled(entry.path()))
+            found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
 }

@@ -23,7 +23,8 @@
 #
 # What is recorded, under tests/golden/:
 #   sim/<level>.txt      every line tapfall-sim prints for seed 1 of each
-#                        shipped level document, autoplayed to its end
+#                        recorded level document (see "levels" below),
+#                        autoplayed to its end
 #                        (readable with diff when something moves);
 #   sim-seeds.txt        "<level> <number> <seed> [arguments] <sha256>" of the
 #                        whole output, for seeds 1-30 of each level document
@@ -61,8 +62,17 @@ for tool in "$sim" "$stats"; do
     fi
 done
 
+# The level documents recorded: the hand-made first levels and base, and a
+# sample of the generated campaign (its introductions of specials, portals
+# and the last piece kind, and a level from late in each third).
 levels=()
-for f in "$maps"/*.json; do levels+=("$(basename "$f" .json)"); done
+for f in "$maps"/*.json; do
+    name=$(basename "$f" .json)
+    case $name in base | [1-9] | 1[01] | 45) levels+=("$name") ;; esac
+done
+for name in 12 38 51 104 500 1000 1600; do
+    [ -f "$maps/$name.json" ] && levels+=("$name")
+done
 if [ "$part" = level ] && [ ! -f "$maps/$part_level.json" ]; then
     echo "golden: no level document assets/maps/$part_level.json" >&2
     exit 2

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "BoardConsistency.h"
 #include "LevelStats.h"
@@ -139,6 +143,39 @@ TEST_F(SoakTest, ShippedLevelsPlayToAnEnd) {
             }
         }
     }
+}
+
+// The generated campaign played by the goal-aware bot: a sample here (every
+// level that introduces a piece kind, and one level in 150 beside them);
+// TAPFALL_SOAK_ALL=1 plays every shipped level, TAPFALL_SOAK_SCALE seeds each.
+TEST_F(SoakTest, CampaignLevelsPlayToAnEnd) {
+    const bool all = std::getenv("TAPFALL_SOAK_ALL") != nullptr;
+    std::set<int> introductions;
+    {
+        std::ifstream in(std::string(TAPFALL_SOURCE_DIR) + "/assets/campaign/plan.json");
+        const nlohmann::json plan = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(plan.is_object()) << "assets/campaign/plan.json";
+        for (const auto& intro : plan["introductions"]) introductions.insert(intro["level"].get<int>());
+    }
+    const int seeds = SoakScale();
+    int played = 0;
+    for (int level = 1; level <= 1600; ++level) {
+        if (!all && !introductions.count(level) && level % 150 != 0) continue;
+        const std::string file = std::string(TAPFALL_FIXTURES) + "/../../assets/maps/" + std::to_string(level) + ".json";
+        if (!std::filesystem::exists(file)) continue;
+        std::string error;
+        std::optional<MapInfo> map = MapInfo::LoadFromFile(file, &error);
+        ASSERT_TRUE(map) << error;
+        for (int s = 1; s <= seeds; ++s) {
+            const uint64_t seed = uint64_t(level) * 7 + uint64_t(s);
+            const BotPlay play = PlayWithBot(*map, level, seed, 400, BotKind::GoalAware);
+            EXPECT_TRUE(play.end == BotPlay::End::Won || play.end == BotPlay::End::Lost)
+                << "level " << level << " seed " << seed << " ended as " << EndName(play.end) << " after "
+                << play.turns << " taps";
+            ++played;
+        }
+    }
+    EXPECT_GE(played, 30 * seeds);
 }
 
 // A reshuffle whose glide is cut short (a flyer turns a gliding candy into a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GoalBot.h"
 #include "Scenario.h"
 #include "board/Board.h"
 #include "level/MapInfo.h"
@@ -23,7 +24,7 @@ BotPlayer::BotPlayer() : m_Scenario(std::make_unique<Scenario>()) {}
 
 BotPlayer::~BotPlayer() = default;  // the scenario takes the scene down with it
 
-BotPlay BotPlayer::Play(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns) {
+BotPlay BotPlayer::Play(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns, BotKind bot) {
     BotPlay play;
     Scenario& scenario = *m_Scenario;
     ScenarioOptions options;
@@ -34,7 +35,7 @@ BotPlay BotPlayer::Play(const MapInfo& map, int levelNumber, uint64_t seed, int 
     play.end = BotPlay::End::TurnCap;
     while (play.turns < maxTurns) {
         if (scenario.Ended()) break;
-        auto cell = scenario.ChooseAutoplayTap();
+        auto cell = bot == BotKind::GoalAware ? GoalBot::ChooseTap(scenario) : scenario.ChooseAutoplayTap();
         if (!cell) {
             play.end = BotPlay::End::NoTap;
             break;
@@ -63,9 +64,9 @@ BotPlay BotPlayer::Play(const MapInfo& map, int levelNumber, uint64_t seed, int 
     return play;
 }
 
-BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns) {
+BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns, BotKind bot) {
     BotPlayer player;
-    return player.Play(map, levelNumber, seed, maxTurns);
+    return player.Play(map, levelNumber, seed, maxTurns, bot);
 }
 
 void LevelSummary::Add(const BotPlay& play) {

@@ -23,12 +23,17 @@ struct BotPlay {
 
 const char* EndName(BotPlay::End end);
 
+// Which bot plays: the largest group every turn, or the goal-aware player
+// of GoalBot.h.
+enum class BotKind { LargestGroup, GoalAware };
+
 // Plays the level from the start with `seed`, tapping the bot's choice each
 // turn until the level ends, a turn never ends (Stuck), no tap would play
 // (NoTap) or `maxTurns` taps have been played. The definition is copied:
 // every play reads a fresh one, as the game does. Builds the board scene for
 // this one play and takes the whole engine down after it.
-BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns = 400);
+BotPlay PlayWithBot(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns = 400,
+                    BotKind bot = BotKind::LargestGroup);
 
 // Many plays on one board scene: it is built for the first play and rewound
 // for each next one (pools, templates and canvases kept), and each play is
@@ -41,7 +46,8 @@ public:
     ~BotPlayer();  // takes the scene and the whole engine down
     BotPlayer(const BotPlayer&) = delete;
     BotPlayer& operator=(const BotPlayer&) = delete;
-    BotPlay Play(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns = 400);
+    BotPlay Play(const MapInfo& map, int levelNumber, uint64_t seed, int maxTurns = 400,
+                 BotKind bot = BotKind::LargestGroup);
 
 private:
     std::unique_ptr<Scenario> m_Scenario;

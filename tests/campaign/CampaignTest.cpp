@@ -1,0 +1,491 @@
+// The campaign: the plan as data, the level generator and the levels it
+// shipped, the goal-aware bot, the balancing arithmetic and the worker pool
+// the level tool plays on.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "Balance.h"
+#include "BoardPicture.h"
+#include "CampaignPlan.h"
+#include "GoalBot.h"
+#include "LevelGen.h"
+#include "ParallelPlays.h"
+#include "board/BoardRules.h"
+#include "level/MapInfo.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Source(const std::string& rel) { return fs::path(TAPFALL_SOURCE_DIR) / rel; }
+
+const CampaignPlan& ShippedPlan() {
+    static const CampaignPlan plan = [] {
+        std::string error;
+        std::optional<CampaignPlan> p = CampaignPlan::Load(Source("assets/campaign/plan.json").string(), &error);
+        if (!p) ADD_FAILURE() << error;
+        return p ? *p : CampaignPlan{};
+    }();
+    return plan;
+}
+
+// What the generator makes of the shipped plan, made once for the tests below.
+const std::map<int, MapInfo>& Generated() {
+    static const std::map<int, MapInfo> levels = LevelGen::MakeAll(ShippedPlan());
+    return levels;
+}
+
+std::optional<MapInfo> Shipped(int level) {
+    return MapInfo::LoadFromFile(Source("assets/maps/" + std::to_string(level) + ".json").string());
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ------------------------------------------------------------------ the plan
+
+TEST(CampaignPlan, RefusesABrokenPlanNamingTheProblem) {
+    const std::string good = ReadText(Source("assets/campaign/plan.json"));
+    ASSERT_FALSE(good.empty());
+    struct Case {
+        const char* name;
+        std::string from, to;  // text replaced in the shipped plan
+        const char* expected;  // part of the message
+    };
+    const Case cases[] = {
+        {"an unknown feature", "\"what\": \"WOOD_BOX\"", "\"what\": \"WOOD_CRATE\"", "WOOD_CRATE"},
+        {"an introduction on a hand-made level", "{\"level\": 12, \"what\": \"WOOD_BOX\"}",
+         "{\"level\": 11, \"what\": \"WOOD_BOX\"}", "hand-made"},
+        {"a tooth of the wrong length", "[0.00, 0.05,", "[0.05,", "tooth"},
+        {"a level count beyond the campaign", "\"levels\": 1600", "\"levels\": 1601", "levels"},
+        {"not JSON", "{", "", "plan.json"},
+        {"a shape row of the wrong width", "\".#######.\", \".#######.\", \".#######.\", \".#######.\"",
+         "\".#######\", \".#######.\", \".#######.\", \".#######.\"", "rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = good;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        std::string error;
+        EXPECT_FALSE(CampaignPlan::Parse(text, "plan.json", &error));
+        EXPECT_NE(error.find("plan.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST(CampaignPlan, DifficultyIsASawToothOnARisingTrend) {
+    const CampaignPlan& plan = ShippedPlan();
+    const int n = plan.m_ChapterLength;
+    ASSERT_EQ(n, 10);
+    std::vector<double> chapterMeans;
+    for (int first = 1; first + n - 1 <= plan.m_Levels; first += n) {
+        int hardest = first;
+        double sum = 0;
+        for (int l = first; l < first + n; ++l) {
+            if (plan.IntroductionAt(l)) continue;
+            if (plan.Difficulty(l) > plan.Difficulty(hardest) || plan.IntroductionAt(hardest)) hardest = l;
+        }
+        for (int l = first; l < first + n; ++l) sum += plan.Difficulty(l);
+        chapterMeans.push_back(sum / n);
+        // The hard level comes near the chapter's end, and the last level
+        // of a chapter is a relief after it.
+        EXPECT_GE(hardest - first, n - 4) << "chapter from level " << first;
+        if (!plan.IntroductionAt(first + n - 1) && !plan.IntroductionAt(first + n - 2)) {
+            EXPECT_LT(plan.Difficulty(first + n - 1), plan.Difficulty(first + n - 2)) << "chapter from " << first;
+        }
+    }
+    // Slowly up over the campaign: every hundred levels harder than the last.
+    for (size_t c = 10; c < chapterMeans.size(); c += 10)
+        EXPECT_GT(chapterMeans[c], chapterMeans[c - 10] - 1e-9) << "chapter " << c;
+    EXPECT_GT(chapterMeans.back(), chapterMeans.front() + 0.2);
+    for (const CampaignIntroduction& intro : plan.m_Introductions)
+        EXPECT_LE(plan.Difficulty(intro.level), plan.m_IntroCap) << intro.what;
+}
+
+// ------------------------------------------------------------- the generator
+
+TEST(LevelGenerator, TheSameSeedMakesTheSameLevelsAndAnotherSeedOthers) {
+    const CampaignPlan& plan = ShippedPlan();
+    const std::map<int, MapInfo> again = LevelGen::MakeAll(plan);
+    ASSERT_EQ(again.size(), Generated().size());
+    for (const auto& [level, map] : Generated())
+        ASSERT_EQ(LevelGen::CompactJson(again.at(level)), LevelGen::CompactJson(map)) << "level " << level;
+
+    CampaignPlan other = plan;
+    other.m_Seed = plan.m_Seed + 1;
+    int differ = 0, compared = 0;
+    for (int level = 100; level <= 1600; level += 100, ++compared)
+        differ += LevelGen::CompactJson(LevelGen::Make(other, level)) != LevelGen::CompactJson(Generated().at(level));
+    EXPECT_EQ(differ, compared);
+}
+
+TEST(LevelGenerator, NoTwoLevelsOfTheCampaignAreAlike) {
+    std::map<std::string, int> seen;
+    for (const auto& [level, map] : Generated()) {
+        auto [it, fresh] = seen.emplace(LevelGen::ContentKey(map), level);
+        EXPECT_TRUE(fresh) << "level " << level << " is level " << it->second << " again";
+    }
+}
+
+// Each check refuses the fault it is there for.
+TEST(LevelGenerator, ChecksRefuseUnshippableLevels) {
+    const MapInfo good = Generated().at(12);
+    ASSERT_TRUE(LevelGen::Check(good, 12, 1).empty());
+    struct Case {
+        const char* name;
+        void (*spoil)(MapInfo&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a goal for more boxes than the board holds",
+         [](MapInfo& m) {
+             m.m_MapTarget.m_TypeNeed = {MapObject(0, 0, 1, OBJECT_ID::IRON_BOX, OBJECT_TYPE::BLOCK, OBJECT_COLOR::NONE,
+                                                   OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE,
+                                                   OBJECT_BOTTOM_TYPE::NONE, true)};
+             m.m_MapTarget.m_Quantity = {3};
+         },
+         "board holds 0"},
+        {"a candy goal of a colour the refill never makes",
+         [](MapInfo& m) {
+             m.m_MapTarget.m_TypeNeed = {MapObject(0, 0, 1, OBJECT_ID::CANDY, OBJECT_TYPE::POP, OBJECT_COLOR::YELLOW,
+                                                   OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE,
+                                                   OBJECT_BOTTOM_TYPE::NONE, true)};
+             m.m_MapTarget.m_Quantity = {10};
+         },
+         "refill makes no candy"},
+        {"a portal pair whose exit is not marked",
+         [](MapInfo& m) {
+             m.m_ListMapObject[5].m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_IN;
+             m.m_Portals.push_back(PortalPair{PortalPoint{0, 5}, PortalPoint{0, 3}});
+         },
+         "portal exit 0,3"},
+        {"a portal marking without its pair",
+         [](MapInfo& m) { m.m_ListMapObject[7].m_BottomType = OBJECT_BOTTOM_TYPE::PORTAL_OUT; }, "has no pair"},
+        {"drop-to-bottom pieces without a finish cell",
+         [](MapInfo& m) {
+             m.m_ListMapObject[8].m_ID = OBJECT_ID::DROP_TO_BOT;
+             m.m_ListMapObject[8].m_Color = OBJECT_COLOR::BLUE;
+         },
+         "finish cell"},
+        {"moves beyond what a level may have", [](MapInfo& m) { m.m_MapTarget.m_Moves = 1000; }, "does not load"},
+        {"a board without a move",
+         [](MapInfo& m) {
+             // Iron boxes everywhere but a lone candy: nothing groups.
+             for (MapObject& c : m.m_ListMapObject) {
+                 c.m_ID = OBJECT_ID::IRON_BOX;
+                 c.m_Type = OBJECT_TYPE::BLOCK;
+                 c.m_HP = 1;
+             }
+             m.m_ListMapObject[40].m_ID = OBJECT_ID::CANDY;
+             m.m_ListMapObject[40].m_Type = OBJECT_TYPE::POP;
+             m.m_MapTarget.m_TypeNeed.clear();
+             m.m_MapTarget.m_Quantity.clear();
+         },
+         "no move at the start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapInfo bad = good;
+        c.spoil(bad);
+        const std::vector<std::string> problems = LevelGen::Check(bad, 12, 1);
+        std::string all;
+        for (const std::string& p : problems) all += p + "\n";
+        EXPECT_NE(all.find(c.expected), std::string::npos) << all;
+    }
+}
+
+// The shipped documents are the generator's levels (the balancing sets only
+// their moves and stars). The generator checked each before writing it (and
+// ShippedLevelsTest checks every document's goals and portals); here the
+// checks run again, the board built, on every introduction and one level in
+// a hundred.
+TEST(ShippedCampaign, EveryGeneratedLevelIsShippedAsMadeAndPassesTheChecks) {
+    Log::SetStderr(false);
+    int checked = 0;
+    // The documents are compared as text, the balanced numbers (moves and
+    // the three thresholds, written together in the goals line) left out.
+    auto untuned = [](std::string text, int* moves) {
+        const size_t goals = text.find("\n\"b\":{");
+        const size_t from = goals == std::string::npos ? goals : text.find(",\"c\":", goals);
+        const size_t to = from == std::string::npos ? from : text.find('}', from);
+        if (to == std::string::npos) return std::string("(no goals line)");
+        *moves = std::atoi(text.c_str() + from + 5);
+        return text.erase(from, to - from);
+    };
+    for (const auto& [level, map] : Generated()) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const fs::path file = Source("assets/maps/" + std::to_string(level) + ".json");
+        ASSERT_TRUE(fs::exists(file)) << file << " is missing";
+        int moves = 0, generatedMoves = 0;
+        EXPECT_EQ(untuned(ReadText(file), &moves), untuned(LevelGen::CompactJson(map), &generatedMoves))
+            << "the document is not what tapfall-levelgen makes; regenerate with --keep-tuning";
+        EXPECT_GE(moves, ShippedPlan().m_Balance.minMoves);
+        if (level % 100 != 0 && !ShippedPlan().IntroductionAt(level)) continue;
+        std::optional<MapInfo> shipped = Shipped(level);
+        ASSERT_TRUE(shipped);
+        for (const std::string& p : LevelGen::Check(*shipped, level, 1)) ADD_FAILURE() << p;
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+    for (int level = 1; level <= ShippedPlan().m_Levels; ++level)
+        EXPECT_TRUE(fs::exists(Source("assets/maps/" + std::to_string(level) + ".json")) ||
+                    ShippedPlan().IsHandmade(level))
+            << "level " << level;
+}
+
+TEST(ShippedCampaign, EveryFeatureIsIntroducedInTurnOnAnEasyLevelThatShowsIt) {
+    const CampaignPlan& plan = ShippedPlan();
+    for (const std::string& feature : LevelGen::Features()) {
+        SCOPED_TRACE(feature);
+        const int intro = plan.IntroductionOf(feature);
+        ASSERT_GT(intro, 0) << "the plan never introduces it";
+        int first = 0;
+        for (const auto& [level, map] : Generated()) {
+            if (LevelGen::FeaturesOf(map).count(feature)) {
+                first = level;
+                break;
+            }
+        }
+        EXPECT_EQ(first, intro) << "first met in level " << first;
+        // The introduction level is built around it: it carries a goal
+        // or the feature is the only new thing on the board.
+        const std::set<std::string> there = LevelGen::FeaturesOf(Generated().at(intro));
+        int others = 0;
+        for (const std::string& f : there) others += f != feature && f != "shape:holes";
+        EXPECT_LE(others, 1) << "level " << intro;
+    }
+}
+
+// --------------------------------------------------------------- the goal bot
+
+MapObject GoalKind(const std::string& word, int hp = 1) {
+    std::optional<MapObject> k = boardpicture::RecordOf(word, 0, 0);
+    EXPECT_TRUE(k) << word;
+    MapObject kind = k ? *k : MapObject();
+    kind.m_X = kind.m_Y = 0;
+    if (kind.m_ID != OBJECT_ID::BALLOON) kind.m_HP = hp;
+    return kind;
+}
+
+TEST(GoalBot, TakesTheTapThatAdvancesTheGoals) {
+    struct Case {
+        const char* name;
+        boardpicture::Picture board;
+        std::vector<GoalNeed> goals;
+        CellRef expected;
+    };
+    const Case cases[] = {
+        {"a small group of the goal colour before a bigger one of another",
+         {"B B B G",  //
+          "B O O G",  //
+          "O Y O P"},
+         {{GoalKind("G"), 10}},
+         {3, 1}},
+        {"the group next to the goal boxes",
+         {"R R R Y P",  //
+          "R O O Y box",  //
+          "O P O Y box"},
+         {{GoalKind("box"), 2}},
+         {3, 0}},
+        {"a big group that leaves a bomb when the goal colour has no group",
+         {"R R R R P",  //
+          "R R R O G",  //
+          "O O Y P G"},
+         {{GoalKind("Y"), 10}},
+         {0, 1}},
+        {"two touching specials fired together over a candy pair",
+         {"G G O P",  //
+          "spB spV O Y",  //
+          "P Y B P"},
+         {{GoalKind("P"), 10}},
+         {0, 1}},
+        {"the cell under a drop-to-bottom piece",
+         {"dtbR O P Y",  //
+          "B P O Y",  //
+          "B G G P"},
+         {{GoalKind("dtbR"), 1}},
+         {0, 0}},
+        {"without goals, the biggest group",
+         {"R R G P",  //
+          "Y R G P",  //
+          "Y R O O"},
+         {},
+         {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoardState state = boardpicture::StateFromPicture(c.board);
+        std::optional<CellRef> tap = GoalBot::Choose(state, c.goals);
+        ASSERT_TRUE(tap) << boardpicture::Dump(state);
+        // Any cell of the expected group will do.
+        CellList expected, chosen;
+        BoardRules::TappableGroupSize(state, c.expected, expected);
+        BoardRules::TappableGroupSize(state, *tap, chosen);
+        EXPECT_TRUE(expected.Contains(state, *tap))
+            << "tapped " << int(tap->x) << "," << int(tap->y) << " on\n" << boardpicture::Dump(state);
+    }
+}
+
+TEST(GoalBot, HasNoTapWhereNothingPlays) {
+    const BoardState state = boardpicture::StateFromPicture({"R G B", "box B R", "G iron G"});
+    EXPECT_FALSE(GoalBot::Choose(state, {{GoalKind("R"), 5}}));
+    const BoardState lone = boardpicture::StateFromPicture({"R spB G"});
+    EXPECT_TRUE(GoalBot::Choose(lone, {}));
+}
+
+// ---------------------------------------------------------------- balancing
+
+BotPlay Won(int movesLeft, int baseScore) {
+    BotPlay p;
+    p.end = BotPlay::End::Won;
+    p.movesLeft = movesLeft;
+    p.score = baseScore + BonusForMovesLeft(movesLeft);
+    p.turns = 0;
+    return p;
+}
+
+BotPlay Lost() {
+    BotPlay p;
+    p.end = BotPlay::End::Lost;
+    return p;
+}
+
+TEST(Balance, BonusIsAStarFlightPerFiveMovesAndOneForTheRest) {
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 50000}, {5, 50000}, {6, 100000}, {10, 100000}, {11, 150000}};
+    for (auto [left, bonus] : cases) EXPECT_EQ(BonusForMovesLeft(left), bonus) << left;
+}
+
+TEST(Balance, MovesComeFromTheBestWinsAndTheWinRateBand) {
+    constexpr int probe = 90;
+    // 100 plays: 80 wins needing 20, 20, 21, 21 ... 59, 59 moves, and 20
+    // losses; M moves win 2 (M - 19) of the 100.
+    std::vector<BotPlay> plays;
+    for (int k = 0; k < 80; ++k) plays.push_back(Won(probe - (20 + k / 2), 10000 + 100 * k));
+    for (int k = 0; k < 20; ++k) plays.push_back(Lost());
+    struct Case {
+        const char* name;
+        BalanceTarget target;
+        int moves;
+    };
+    const Case cases[] = {
+        // best 5 % of 80 wins: the 4th best used 21 moves; 21 * 1.5 = 31.5 -> 32,
+        // where 26 of 100 win; a band of 0.2 to 0.4 keeps it.
+        {"slack alone lands in the band", {0.3, 0.1, 0.5, 10}, 32},
+        // 21 * 1.1 = 23.1 -> 24 moves win only 10 %; raised until 30 % win: 34 moves.
+        {"too few wins: more moves", {0.5, 0.2, 0.1, 10}, 34},
+        // 21 * 3 = 63 moves wins all 80; lowered until at most 60 % win: 49 moves.
+        {"too many wins: fewer moves", {0.5, 0.1, 2.0, 10}, 49},
+        {"never below the least a level has", {0.05, 0.01, 0.0, 40}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BalanceResult r = BalanceLevel(plays, probe, c.target);
+        ASSERT_TRUE(r.winnable);
+        EXPECT_EQ(r.bestMoves, 21);
+        EXPECT_EQ(r.moves, c.moves);
+        EXPECT_GT(r.star1, 0);
+        EXPECT_LT(r.star1, r.star2);
+        EXPECT_LT(r.star2, r.star3);
+    }
+}
+
+TEST(Balance, AStrongWinEarnsThreeStarsAndAWeakOneOne) {
+    std::vector<BotPlay> plays;
+    for (int k = 0; k < 100; ++k) plays.push_back(Won(60 - k / 5, 20000 + 1000 * k));
+    const BalanceResult r = BalanceLevel(plays, 90, {0.9, 0.1, 0.3, 10});
+    MapTarget target;
+    target.m_Moves = r.moves;
+    target.m_Star1 = r.star1;
+    target.m_Star2 = r.star2;
+    target.m_Star3 = r.star3;
+    std::array<int, 4> stars{};
+    for (const BotPlay& p : plays) ++stars[size_t(PlayUnderLimit(p, 90, target).stars)];
+    // Weaker wins one star, middling two, the best fifth or so three.
+    EXPECT_GT(stars[1], 25);
+    EXPECT_GT(stars[2], 25);
+    EXPECT_GT(stars[3], 10);
+    EXPECT_LT(stars[3], 35);
+}
+
+TEST(Balance, TooFewWinsCannotBeBalanced) {
+    std::vector<BotPlay> plays(100, Lost());
+    for (int k = 0; k < 9; ++k) plays[size_t(k)] = Won(10, 1000);
+    EXPECT_FALSE(BalanceLevel(plays, 90, {}).winnable);
+}
+
+TEST(Balance, APlayUnderATighterLimit) {
+    MapTarget target;
+    target.m_Moves = 30;
+    target.m_Star1 = 100000;
+    target.m_Star2 = 200000;
+    const BotPlay quick = PlayUnderLimit(Won(70, 5000), 90, target);  // used 20
+    EXPECT_EQ(quick.end, BotPlay::End::Won);
+    EXPECT_EQ(quick.movesLeft, 10);
+    EXPECT_EQ(quick.score, 5000 + 100000);
+    EXPECT_EQ(quick.stars, 2);
+    const BotPlay slow = PlayUnderLimit(Won(50, 5000), 90, target);  // used 40
+    EXPECT_EQ(slow.end, BotPlay::End::Lost);
+    EXPECT_EQ(slow.stars, 0);
+}
+
+// ----------------------------------------------------------- the worker pool
+
+TEST(ParallelPlays, WorkersGiveWhatOneProcessGives) {
+    ParallelRun run;
+    run.levels = 37;
+    run.playsPerLevel = 5;
+    run.play = [](int level, BotPlay* out) {
+        for (int s = 0; s < 5; ++s) {
+            out[s].end = (level + s) % 3 ? BotPlay::End::Won : BotPlay::End::Lost;
+            out[s].score = level * 1000 + s;
+            out[s].turns = level;
+        }
+    };
+    std::vector<BotPlay> one, many;
+    int lastDone = 0;
+    run.progress = [&](int done) { lastDone = done; };
+    run.jobs = 1;
+    ASSERT_TRUE(RunParallel(run, one, nullptr));
+    run.jobs = 4;
+    ASSERT_TRUE(RunParallel(run, many, nullptr));
+    EXPECT_EQ(lastDone, 37);
+    ASSERT_EQ(one.size(), many.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].score, many[i].score) << i;
+        EXPECT_EQ(one[i].end, many[i].end) << i;
+    }
+}
+
+TEST(ParallelPlays, AWorkerThatDiesIsReportedWithItsLevel) {
+    ParallelRun run;
+    run.levels = 6;
+    run.playsPerLevel = 1;
+    run.jobs = 2;
+    run.play = [](int level, BotPlay* out) {
+        if (level == 4) _exit(7);
+        out[0].score = level;
+    };
+    std::vector<BotPlay> plays;
+    std::string error;
+    EXPECT_FALSE(RunParallel(run, plays, &error));
+    EXPECT_NE(error.find("level index 4"), std::string::npos) << error;
+}
+
+}  // namespace
