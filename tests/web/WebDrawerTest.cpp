@@ -55,8 +55,8 @@ protected:
         EXPECT_FALSE(ops.empty());
         if (!ops.empty()) {
             EXPECT_EQ(ops[0][0], WebDrawer::kClear);
+            ops.erase(ops.begin());
         }
-        if (!ops.empty()) ops.erase(ops.begin());
         return ops;
     }
     std::vector<Part> Parts(const std::vector<std::vector<float>>& ops) {
@@ -85,10 +85,12 @@ TEST_F(WebDrawerTest, NineSlicePiecesTileThePanelWithSharedWholePixelEdges) {
             EXPECT_EQ(p.dx, std::round(p.dx));
             EXPECT_EQ(p.dw, std::round(p.dw));
             if (c > 0) {
-                EXPECT_EQ(parts[size_t(r * 3 + c - 1)].dx + parts[size_t(r * 3 + c - 1)].dw, p.dx) << r << "," << c;
+                const Part& left = parts[size_t(r * 3 + c - 1)];
+                EXPECT_EQ(left.dx + left.dw, p.dx) << r << "," << c;
             }
             if (r > 0) {
-                EXPECT_EQ(parts[size_t((r - 1) * 3 + c)].dy + parts[size_t((r - 1) * 3 + c)].dh, p.dy) << r << "," << c;
+                const Part& above = parts[size_t((r - 1) * 3 + c)];
+                EXPECT_EQ(above.dy + above.dh, p.dy) << r << "," << c;
             }
         }
         EXPECT_NEAR(srcAcross, 1.f, 1e-5);
@@ -107,12 +109,19 @@ TEST_F(WebDrawerTest, BordersWiderThanThePanelShrinkToFitIt) {
     d.borderLeft = d.borderRight = 60;
     d.borderTop = d.borderBottom = 30;
     auto parts = Parts(Draw({d}));
-    float across = 0, down = 0;
-    for (int c = 0; c < 3; ++c) across += parts[size_t(c)].dw;
-    for (int r = 0; r < 3; ++r) down += parts[size_t(r * 3)].dh;
-    EXPECT_EQ(across, 80);
-    EXPECT_EQ(down, 40);
-    for (const Part& p : parts) EXPECT_GE(p.dw * p.dh, 0);
+    // Pieces squeezed to nothing are left out; the rest cover the panel once.
+    ASSERT_FALSE(parts.empty());
+    float area = 0;
+    for (const Part& p : parts) {
+        EXPECT_GT(p.dw, 0);
+        EXPECT_GT(p.dh, 0);
+        EXPECT_GE(p.dx, 0);
+        EXPECT_LE(p.dx + p.dw, 80);
+        EXPECT_GE(p.dy, 1920 - 40);
+        EXPECT_LE(p.dy + p.dh, 1920);
+        area += p.dw * p.dh;
+    }
+    EXPECT_EQ(area, 80 * 40);
 }
 
 TEST_F(WebDrawerTest, FillsCutThePictureFromTheirOrigin) {

@@ -218,11 +218,17 @@ def play_phone(url, out, exe):
 
         # A tap on the largest group; the board takes input once its opening
         # popup is gone, so the tap is repeated until a move is used.
-        time.sleep(2.5)
+        # The board first shows the goals in a popup; it is ready once it
+        # holds still (the tutorial's hand moves over only a few pixels).
         clip = board_clip(q, ratio)
-        before = game.shot(None, clip)
-        time.sleep(0.5)
-        idle = changed_fraction(before, game.shot(None, clip))
+        deadline = time.time() + 25
+        while True:
+            before = game.shot(None, clip)
+            time.sleep(0.5)
+            idle = changed_fraction(before, game.shot(None, clip))
+            if idle < 0.02:
+                break
+            check(time.time() < deadline, "the board never held still (%.0f%% of it changing)" % (idle * 100))
         used = None
         for attempt in range(8):
             q = game.query()
