@@ -426,6 +426,10 @@ void BoardObject::OnDisable() {
         PieceArt::SetLayer(m_Sprite, "Default");
         if (Board::HasInstance()) Board::Instance()->ScrambleTaskComplete();
     }
+    // A fall holds one "main" task until it lands; a piece put away mid-fall
+    // (blasted, collected, replaced) still reports it, or the turn would wait
+    // for it for ever.
+    if (m_Falling && Board::HasInstance()) Board::Instance()->TaskComplete();
     m_Falling = false;
     fallPortal = false;
     listPosIn.clear();

@@ -193,3 +193,15 @@ TEST_F(SoakTest, AReshuffleInterruptedByAFlyerStillEndsTheTurn) {
         CheckBoard(where);
     }
 }
+
+// A level of the long soak whose first tap never ended: pieces carrying
+// special types they should not (as only a broken file would give them), and
+// drop-to-bottom pieces on their finish line.
+TEST_F(SoakTest, ASoakLevelWithStraySpecialTypesEndsItsFirstTurn) {
+    constexpr uint32_t kLevelSeed = 3294494868u;
+    std::shared_ptr<MapInfo> level = RandomSoakLevel(kLevelSeed);
+    AddStraySpecialTypes(*level, kLevelSeed);
+    Start(level, 1608966345975380978ull);
+    ASSERT_EQ(m_Scenario->PlayTurn(8, 7), Scenario::TurnResult::Played) << m_Scenario->OpenWork();
+    CheckBoard("tap 8,7");
+}
