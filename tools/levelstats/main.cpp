@@ -190,14 +190,15 @@ int main(int argc, char** argv) {
             std::fflush(stderr);
         };
     };
+    // One board scene for every play of this process (each worker has its
+    // own). It lives in main so it goes before the engine's own statics do.
+    std::unique_ptr<BotPlayer> player;
     auto playAll = [&](const char* what, BotKind who, int movesOverride, std::vector<BotPlay>& out) {
         ParallelRun run;
         run.jobs = jobs;
         run.levels = int(maps.size());
         run.playsPerLevel = seeds;
         run.play = [&](int l, BotPlay* plays) {
-            // One board scene for every play of this process (each worker has its own).
-            static std::unique_ptr<BotPlayer> player;
             if (!player) player = std::make_unique<BotPlayer>();
             MapInfo map = maps[size_t(l)];
             if (movesOverride > 0) map.m_MapTarget.m_Moves = movesOverride;
