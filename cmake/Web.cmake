@@ -73,6 +73,7 @@ set(web_page ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 target_link_options(tapfall PRIVATE
   "SHELL:--preload-file ${web_pack}@/data"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js"
+  -sLZ4=1
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tapfall_query,_tapfall_frame_count
