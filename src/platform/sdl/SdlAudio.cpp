@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <type_traits>
 #if defined(__unix__)
 #include <fcntl.h>
@@ -145,19 +144,24 @@ void SdlAudio::Install(const std::string& folder) {
         if (self->m_Device == Device::Pending) {
             if (++self->m_FramesSeen < 2) return;
             self->m_Device = Device::Opening;
-            try {
-                self->m_Opener = std::thread([self] {
-                    self->m_ProbeOpened = Probe(&self->m_ProbeError);
-                    self->m_Probed = true;
-                });
-            } catch (const std::system_error&) {
+            // An SDL thread: SDL frees what it keeps for the thread (its
+            // error text) when the thread ends.
+            self->m_Opener = SDL_CreateThread(
+                [](void* data) {
+                    auto* audio = static_cast<SdlAudio*>(data);
+                    audio->m_ProbeOpened = Probe(&audio->m_ProbeError);
+                    audio->m_Probed = true;
+                    return 0;
+                },
+                "tapfall-sound", self);
+            if (!self->m_Opener) {
                 self->m_ProbeOpened = Probe(&self->m_ProbeError);  // no thread to spare: open it here
                 self->m_Probed = true;
             }
             return;
         }
         if (self->m_Device != Device::Opening || !self->m_Probed) return;
-        if (self->m_Opener.joinable()) self->m_Opener.join();
+        self->JoinOpener();
         if (self->FinishOpening(self->m_ProbeOpened))
             Log::Info("audio: sound device open (" + std::to_string(self->m_Frequency) + " Hz, " +
                       std::to_string(self->m_Channels) + " channels)");
@@ -191,10 +195,15 @@ bool SdlAudio::OpenDevice(std::string* error) {
         m_Probed = true;
     }
     if (m_Device == Device::Opening) {
-        if (m_Opener.joinable()) m_Opener.join();
+        JoinOpener();
         if (!FinishOpening(m_ProbeOpened) && error) *error = m_ProbeError;
     }
     return m_Device == Device::Open;
+}
+
+void SdlAudio::JoinOpener() {
+    if (m_Opener) SDL_WaitThread(m_Opener, nullptr);
+    m_Opener = nullptr;
 }
 
 bool SdlAudio::FinishOpening(bool opened) {
@@ -218,7 +227,7 @@ bool SdlAudio::FinishOpening(bool opened) {
 SdlAudio::~SdlAudio() {
     if (m_OpenHook) Engine::RemoveHook(m_OpenHook);
     // A device still opening is waited for, and closed if it opened.
-    if (m_Opener.joinable()) m_Opener.join();
+    JoinOpener();
     if (m_Device == Device::Opening && m_Probed && m_ProbeOpened) m_Device = Device::Open;
     if (m_Device == Device::Open) g_Mix.HaltChannel(-1);
     // Clips still held elsewhere outlive the device: they lose their sample data.

@@ -13,7 +13,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/Audio.h"
 
@@ -52,7 +51,8 @@ private:
     bool FinishOpening(bool opened);
     std::string m_Folder;
     enum class Device { Pending, Opening, Open, Missing } m_Device = Device::Pending;
-    std::thread m_Opener;
+    void JoinOpener();
+    struct SDL_Thread* m_Opener = nullptr;
     std::atomic<bool> m_Probed{false};
     bool m_ProbeOpened = false;
     std::string m_ProbeError;
