@@ -29,8 +29,8 @@ std::vector<Level> Spread() {
     Log::SetStderr(false);
     std::vector<Level> levels;
     for (int n = 50; n <= 1600; n += 50) {
-        std::optional<MapInfo> map =
-            MapInfo::LoadFromFile(std::string(TAPFALL_SOURCE_DIR) + "/assets/maps/" + std::to_string(n) + ".json");
+        std::optional<MapInfo> map = MapInfo::LoadFromFile(std::string(TAPFALL_SOURCE_DIR) + "/assets/maps/" +
+                                                           std::to_string(n) + ".json");
         if (!map) continue;
         map->m_MapTarget.m_Moves = 90;  // the probe's limit
         levels.push_back({n, std::move(*map)});

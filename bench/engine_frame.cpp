@@ -111,8 +111,7 @@ BENCHMARK(BM_DespawnWithSequences)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark
 void BM_KillOneOfManyOnAnObject(benchmark::State& state) {
     Engine::Reset();
     GameObject* g = GameObject::Create("crowded");
-    for (int i = 0; i < int(state.range(0)); ++i)
-        Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1000.f).SetLink(g);
+    for (int i = 0; i < int(state.range(0)); ++i) Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1000.f).SetLink(g);
     long long n = 0;
     for (auto _ : state) {
         Tween t = Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1.f).SetLink(g);

@@ -33,7 +33,7 @@ constexpr int kMaxFrames = 60 * 60;
 MapObject Piece(int x, int y, OBJECT_ID id, int hp, OBJECT_COLOR color, OBJECT_SPECIAL_TYPE special,
                 OBJECT_UPPER_TYPE upper = OBJECT_UPPER_TYPE::NONE) {
     const OBJECT_TYPE type = id == OBJECT_ID::CANDY || id == OBJECT_ID::SPECIAL_CANDY ? OBJECT_TYPE::POP
-                                                                                        : OBJECT_TYPE::BLOCK;
+                                                                                      : OBJECT_TYPE::BLOCK;
     return MapObject(x, y, hp, id, type, color, special, upper, OBJECT_BOTTOM_TYPE::NONE, true);
 }
 
@@ -43,31 +43,32 @@ MapObject Piece(int x, int y, OBJECT_ID id, int hp, OBJECT_COLOR color, OBJECT_S
 std::shared_ptr<MapInfo> HeavyLevel() {
     using S = OBJECT_SPECIAL_TYPE;
     auto map = std::make_shared<MapInfo>();
-    const OBJECT_COLOR colors[] = {OBJECT_COLOR::BLUE, OBJECT_COLOR::GREEN, OBJECT_COLOR::ORANGE,
-                                   OBJECT_COLOR::PURPLE, OBJECT_COLOR::RED, OBJECT_COLOR::YELLOW};
+    const OBJECT_COLOR colors[] = {OBJECT_COLOR::BLUE,   OBJECT_COLOR::GREEN, OBJECT_COLOR::ORANGE,
+                                   OBJECT_COLOR::PURPLE, OBJECT_COLOR::RED,   OBJECT_COLOR::YELLOW};
     const S specials[] = {S::BOMB, S::VERTICAL, S::HORIZONTAL, S::RAINBOW};
     int special = 0;
     for (int x = 0; x < kMapColumns; ++x)
         for (int y = 0; y < kMapRows; ++y) {
             const bool cluster = (x == 3 || x == 4) && (y == 3 || y == 4);
-            const bool fence = !cluster && ((x >= 3 && x <= 4 && y >= 2 && y <= 5) || (y >= 3 && y <= 4 && x >= 2 && x <= 5));
+            const bool fence = !cluster &&
+                               ((x >= 3 && x <= 4 && y >= 2 && y <= 5) || (y >= 3 && y <= 4 && x >= 2 && x <= 5));
             const OBJECT_COLOR c = colors[(x + 2 * y) % 6];
             if (cluster) {
-                map->m_ListMapObject.push_back(
-                    Piece(x, y, OBJECT_ID::SPECIAL_CANDY, 1, OBJECT_COLOR::NONE, (x + y) % 2 ? S::VERTICAL : S::HORIZONTAL));
+                map->m_ListMapObject.push_back(Piece(x, y, OBJECT_ID::SPECIAL_CANDY, 1, OBJECT_COLOR::NONE,
+                                                     (x + y) % 2 ? S::VERTICAL : S::HORIZONTAL));
             } else if (fence) {
-                map->m_ListMapObject.push_back(
-                    Piece(x, y, OBJECT_ID::WOOD_BOX, 3, OBJECT_COLOR::NONE, S::NONE, OBJECT_UPPER_TYPE::BUBBLE));
+                map->m_ListMapObject.push_back(Piece(x, y, OBJECT_ID::WOOD_BOX, 3, OBJECT_COLOR::NONE, S::NONE,
+                                                     OBJECT_UPPER_TYPE::BUBBLE));
             } else if ((x + y) % 3 == 0) {
                 const S s = specials[special++ % 4];
-                map->m_ListMapObject.push_back(
-                    Piece(x, y, OBJECT_ID::SPECIAL_CANDY, 1, s == S::RAINBOW ? c : OBJECT_COLOR::NONE, s));
+                map->m_ListMapObject.push_back(Piece(x, y, OBJECT_ID::SPECIAL_CANDY, 1,
+                                                     s == S::RAINBOW ? c : OBJECT_COLOR::NONE, s));
             } else if ((x + y) % 3 == 1) {
-                map->m_ListMapObject.push_back(x % 2 ? Piece(x, y, OBJECT_ID::WOOD_BOX, 2, OBJECT_COLOR::NONE, S::NONE)
-                                                     : Piece(x, y, OBJECT_ID::IRON_BOX, 1, OBJECT_COLOR::NONE, S::NONE));
+                map->m_ListMapObject.push_back(x % 2
+                                                   ? Piece(x, y, OBJECT_ID::WOOD_BOX, 2, OBJECT_COLOR::NONE, S::NONE)
+                                                   : Piece(x, y, OBJECT_ID::IRON_BOX, 1, OBJECT_COLOR::NONE, S::NONE));
             } else {
-                map->m_ListMapObject.push_back(
-                    Piece(x, y, OBJECT_ID::CANDY, 1, c, S::NONE, OBJECT_UPPER_TYPE::BUBBLE));
+                map->m_ListMapObject.push_back(Piece(x, y, OBJECT_ID::CANDY, 1, c, S::NONE, OBJECT_UPPER_TYPE::BUBBLE));
             }
         }
     for (OBJECT_COLOR c : colors) map->m_ListSpawn.push_back(Piece(0, 0, OBJECT_ID::CANDY, 1, c, S::NONE));

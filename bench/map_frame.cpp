@@ -153,8 +153,9 @@ void BM_MapFling(benchmark::State& state) {
     const long hiddenBefore = g_Allocations.load(std::memory_order_relaxed);
     constexpr int kHiddenFrames = 600;
     Engine::RunFrames(kHiddenFrames);
-    state.counters["allocs_per_frame_map_hidden"] =
-        double(g_Allocations.load(std::memory_order_relaxed) - hiddenBefore) / kHiddenFrames;
+    state.counters["allocs_per_frame_map_hidden"] = double(g_Allocations.load(std::memory_order_relaxed) -
+                                                           hiddenBefore) /
+                                                    kHiddenFrames;
     Engine::Reset();
     PlayerPrefs::Set(nullptr);
     Audio::Set(nullptr);

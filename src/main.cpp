@@ -129,7 +129,8 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
     app.add_option("--level-file", o.levelFile, "Play the level document in this file")
         ->check(CLI::ExistingFile)
         ->type_name("PATH");
-    app.add_option("--preboost", o.preboost, "With --level: start holding this pre-boost (POP, SWAP, SCRAMBLE, VH, V, H, BOMB, RAINBOW)")
+    app.add_option("--preboost", o.preboost,
+                   "With --level: start holding this pre-boost (POP, SWAP, SCRAMBLE, VH, V, H, BOMB, RAINBOW)")
         ->check(CLI::IsMember({"POP", "SWAP", "SCRAMBLE", "VH", "V", "H", "BOMB", "RAINBOW"}))
         ->type_name("TYPE");
     auto* seedOption = DecimalOption::Add(app, "--seed", seed, uint64_t(0), UINT64_MAX,
@@ -140,7 +141,8 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         ->check(CLI::Validator(
             [](std::string& v) -> std::string {
                 static const std::regex re("([1-9][0-9]{1,4})x([1-9][0-9]{1,4})");
-                return std::regex_match(v, re) ? std::string() : "expected WIDTHxHEIGHT such as 540x960, got '" + v + "'";
+                return std::regex_match(v, re) ? std::string()
+                                               : "expected WIDTHxHEIGHT such as 540x960, got '" + v + "'";
             },
             "WxH"))
         ->type_name("WxH");
@@ -170,22 +172,23 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
         ->type_name("FILE")
         ->capture_default_str();
     std::string editorLevel;
-    auto* editorOption =
-        app.add_option("--editor", editorLevel, "Open the level editor, on level N when given (1-1600)")
-            ->expected(0, 1)
-            ->type_name("[N]")
-            ->check(CLI::Validator(
-                [](std::string& v) -> std::string {
-                    return v.empty() || DecimalOption::Parse(v, 1, 1600)
-                               ? std::string()
-                               : "expected a level number from 1 to 1600, got '" + v + "'";
-                },
-                "N"));
+    auto* editorOption = app.add_option("--editor", editorLevel,
+                                        "Open the level editor, on level N when given (1-1600)")
+                             ->expected(0, 1)
+                             ->type_name("[N]")
+                             ->check(CLI::Validator(
+                                 [](std::string& v) -> std::string {
+                                     return v.empty() || DecimalOption::Parse(v, 1, 1600)
+                                                ? std::string()
+                                                : "expected a level number from 1 to 1600, got '" + v + "'";
+                                 },
+                                 "N"));
     app.add_option("--renderer", w.renderer,
                    "auto (accelerated on a GPU, software where OpenGL runs on the CPU), software or accelerated")
         ->transform(CLI::CheckedTransformer(std::map<std::string, RendererMode>{{"auto", RendererMode::Auto},
-                                                                              {"software", RendererMode::Software},
-                                                                              {"accelerated", RendererMode::Accelerated}},
+                                                                                {"software", RendererMode::Software},
+                                                                                {"accelerated",
+                                                                                 RendererMode::Accelerated}},
                                             CLI::ignore_case))
         ->type_name("MODE")
         ->default_str("auto");
@@ -261,9 +264,10 @@ int main(int argc, char** argv) {
     std::string gameData = DataDir::GameData(argv[0]);
     std::error_code ec;
     if (!std::filesystem::is_directory(gameData + "/art", ec)) {
-        std::fprintf(stderr, "tapfall: the game data folder %s has no pictures (art/ is missing; an installed "
-                             "game keeps them in %s/%s); rebuild or reinstall the game, or point "
-                             "TAPFALL_GAME_DATA at its data folder\n",
+        std::fprintf(stderr,
+                     "tapfall: the game data folder %s has no pictures (art/ is missing; an installed "
+                     "game keeps them in %s/%s); rebuild or reinstall the game, or point "
+                     "TAPFALL_GAME_DATA at its data folder\n",
                      gameData.c_str(), DataDir::ExecutableFolder(argv[0]).c_str(), DataDir::kInstalledDataFromBin);
         return 1;
     }

@@ -54,7 +54,10 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_query() {
         UIRect* r = UIRect::Of(b->gameObject());
         if (!r) continue;
         Rect s = r->ScreenRect();
-        list.push_back({{"name", NameOf(b)}, {"x", s.x}, {"y", float(Screen::height) - s.yMax()}, {"w", s.width},
+        list.push_back({{"name", NameOf(b)},
+                        {"x", s.x},
+                        {"y", float(Screen::height) - s.yMax()},
+                        {"w", s.width},
                         {"h", s.height}});
     }
     q["buttons"] = list;
@@ -79,7 +82,10 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_query() {
             if (auto cell = tutorial->PointedCell()) {
                 Vector2 p = board->GetTilePos(cell->first, cell->second);
                 Vector3 s = Camera::main->WorldToScreenPoint({p.x, p.y, 0});
-                q["tutorial"] = {{"cx", cell->first}, {"cy", cell->second}, {"x", s.x}, {"y", float(Screen::height) - s.y}};
+                q["tutorial"] = {{"cx", cell->first},
+                                 {"cy", cell->second},
+                                 {"x", s.x},
+                                 {"y", float(Screen::height) - s.y}};
             }
         }
     }

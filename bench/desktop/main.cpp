@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> game;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--" ) {
+        if (a == "--") {
             for (++i; i < argc; ++i) game.push_back(argv[i]);
         } else if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
         }
         Display* d = x.OpenDisplay(nullptr);
         if (!d) {
-            std::fprintf(stderr, "tapfall-measure: cannot open the display %s\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(unset)");
+            std::fprintf(stderr, "tapfall-measure: cannot open the display %s\n",
+                         std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(unset)");
             return 1;
         }
         x.SetErrorHandler(IgnoreXError);

@@ -197,8 +197,7 @@ void Board::SnowLan() {
             const int nx = cell->X + kNeighbourDx[i], ny = cell->Y + kNeighbourDy[i];
             if (!InGrid(nx, ny)) continue;
             Tile& n = At(nx, ny);
-            if (IdOf(n) != OBJECT_ID::CANDY || Contains(m_ListGhostSwap, &n) ||
-                UpperOf(n) == OBJECT_UPPER_TYPE::BASKET)
+            if (IdOf(n) != OBJECT_ID::CANDY || Contains(m_ListGhostSwap, &n) || UpperOf(n) == OBJECT_UPPER_TYPE::BASKET)
                 continue;
             candidates.push_back(&n);
         }

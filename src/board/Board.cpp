@@ -199,9 +199,7 @@ void Board::ReadMap() {
 
 void Board::SetupGoalsPanel(int level) { LevelPanel::Current().SetupLevel(level, m_CurrentMap->m_MapTarget, m_Moves); }
 
-int Board::GoalQuantity(OBJECT_ID id) const {
-    return GoalLedger::Current().GetOderById(EnumValue(id));
-}
+int Board::GoalQuantity(OBJECT_ID id) const { return GoalLedger::Current().GetOderById(EnumValue(id)); }
 
 // ------------------------------------------------------------------ pieces
 
@@ -276,8 +274,8 @@ BoardObject* Board::CreateBoardObject(const MapObject& mapObject, bool isRefill,
         return nullptr;
     }
 
-    MapObject record(x, y, mapObject.m_HP, mapObject.m_ID, mapObject.m_Type, mapObject.m_Color,
-                     mapObject.m_SpecialType, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
+    MapObject record(x, y, mapObject.m_HP, mapObject.m_ID, mapObject.m_Type, mapObject.m_Color, mapObject.m_SpecialType,
+                     OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
     if (record.m_ID == OBJECT_ID::CANDY && record.m_Color == OBJECT_COLOR::NONE)
         record.m_Color = GetRandomCandyCorlor();
     piece->m_MapObject = record;

@@ -31,9 +31,9 @@ class Tile {
 public:
     Tile(int x, int y) : X(x), Y(y) {}
     int X = 0, Y = 0;
-    bool IsBlock = false;     // holds a piece fixed to it: gives nothing to gravity, lets nothing pass
-    bool IsNeedFill = true;   // empty and waiting for a piece
-    bool IsEnable = true;     // part of the board's shape; a hole otherwise
+    bool IsBlock = false;                // holds a piece fixed to it: gives nothing to gravity, lets nothing pass
+    bool IsNeedFill = true;              // empty and waiting for a piece
+    bool IsEnable = true;                // part of the board's shape; a hole otherwise
     BoardObject* boardObject = nullptr;  // the piece standing here (not owned)
     TileObject* tileObject = nullptr;    // the cell's visual
     Vector2 Position;                    // world position of the cell centre
@@ -60,11 +60,11 @@ public:
 
     // Scene settings ----------------------------------------------------
     int m_BoardWidth = 9, m_BoardHeight = 9;
-    float m_TileSize = 1.0f;        // cell pitch in world units
-    float m_FallSpeed = 14.0f;      // units of height per second of a fall
-    float m_CombineSpeed = 0.12f;   // seconds of the gather movement of combining specials
+    float m_TileSize = 1.0f;       // cell pitch in world units
+    float m_FallSpeed = 14.0f;     // units of height per second of a fall
+    float m_CombineSpeed = 0.12f;  // seconds of the gather movement of combining specials
     float m_Bouncing = 0.08f, m_BouncingTime = 0.18f;
-    int m_RefillRange = 1;          // extra rows above the board that refills start from
+    int m_RefillRange = 1;  // extra rows above the board that refills start from
     // Makes one cell visual (an object carrying a TileObject). Empty: the
     // built-in cell visual (TileObject::MakeTemplate).
     std::function<GameObject*()> m_TileTemplate;
@@ -508,12 +508,12 @@ public:
     // like an empty cell, only loses its bubble or basket.
     void BlastOrStrip(Tile& tile, const Tile* own);
     // The fixed beats of the blasts, in seconds.
-    static constexpr float kLineBeat = 0.2f;         // line and bomb blasts
-    static constexpr float kRainbowChoose = 1.9f;    // a rainbow's lines, all together
-    static constexpr float kWaveWindUp = 2.4f;       // before the board-wide wave
-    static constexpr float kWaveRing = 0.05f;        // between two rings of the wave
-    static constexpr float kComboWindUp = 1.5f;      // line-and-bomb and bomb-and-bomb animations
-    static constexpr float kDetonationGap = 0.05f;   // specials made by rainbow lines
+    static constexpr float kLineBeat = 0.2f;        // line and bomb blasts
+    static constexpr float kRainbowChoose = 1.9f;   // a rainbow's lines, all together
+    static constexpr float kWaveWindUp = 2.4f;      // before the board-wide wave
+    static constexpr float kWaveRing = 0.05f;       // between two rings of the wave
+    static constexpr float kComboWindUp = 1.5f;     // line-and-bomb and bomb-and-bomb animations
+    static constexpr float kDetonationGap = 0.05f;  // specials made by rainbow lines
 
 private:
     Co coDestroyLine(Tile& tile, bool vertical);

@@ -23,8 +23,8 @@ class Renderer;
 // has finished, whichever comes first.
 class DestroyEffect : public Component {
 public:
-    float m_TimeDestroy = 3;      // seconds at most
-    bool m_EndWhenQuiet = true;   // give back early once nothing moves any more
+    float m_TimeDestroy = 3;     // seconds at most
+    bool m_EndWhenQuiet = true;  // give back early once nothing moves any more
 
     void OnEnable() override;
     void Update() override;

@@ -89,7 +89,8 @@ void Board::SetupPreboostButton(BOOSTER_TYPE type) {
 void Board::RefreshBoosterButtons() {
     BoosterHost* host = Host();
     SetupPreboostButton(host ? host->HeldPreboost() : BOOSTER_TYPE::NONE);
-    if (BoosterButtonView* button = ButtonOf(m_ButtonBoost)) button->Setup(host ? host->HeldBoost() : BOOSTER_TYPE::NONE);
+    if (BoosterButtonView* button = ButtonOf(m_ButtonBoost))
+        button->Setup(host ? host->HeldBoost() : BOOSTER_TYPE::NONE);
 }
 
 void Board::OnPreboost() {
@@ -415,7 +416,8 @@ Co Board::coSetupBoost() {
         flight->Fly(preboost, m_PreboostTarget, [this] { CollectPreboostComp(); });
     else
         CollectPreboostComp();
-    if (BoosterButtonView* button = ButtonOf(m_ButtonBoost)) button->Setup(host ? host->HeldBoost() : BOOSTER_TYPE::NONE);
+    if (BoosterButtonView* button = ButtonOf(m_ButtonBoost))
+        button->Setup(host ? host->HeldBoost() : BOOSTER_TYPE::NONE);
 }
 
 void Board::CollectBoost() {
@@ -431,7 +433,8 @@ void Board::CollectBoost() {
 void Board::CollectBoostComp() {
     if (m_CollectBoost) m_CollectBoost->SetActive(false);
     BoosterHost* host = Host();
-    if (BoosterButtonView* button = ButtonOf(m_ButtonBoost)) button->Setup(host ? host->HeldBoost() : BOOSTER_TYPE::NONE);
+    if (BoosterButtonView* button = ButtonOf(m_ButtonBoost))
+        button->Setup(host ? host->HeldBoost() : BOOSTER_TYPE::NONE);
 }
 
 void Board::CollectPreboostComp() {

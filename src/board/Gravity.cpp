@@ -191,15 +191,15 @@ void Board::RefillEntities() {
                 break;
             }
             case OBJECT_ID::BALLOON_COLOR:
-                made = CreateBoardObject(
-                    RefillRecord(OBJECT_ID::BALLOON_COLOR, 1, OBJECT_TYPE::POP, GetRandomCandyCorlor()), true, x, y,
-                    false);
+                made = CreateBoardObject(RefillRecord(OBJECT_ID::BALLOON_COLOR, 1, OBJECT_TYPE::POP,
+                                                      GetRandomCandyCorlor()),
+                                         true, x, y, false);
                 --quota.quota;
                 break;
             case OBJECT_ID::MUSHROOM_COLOR:
-                made = CreateBoardObject(
-                    RefillRecord(OBJECT_ID::MUSHROOM_COLOR, 1, OBJECT_TYPE::POP, GetRandomCandyCorlor()), true, x, y,
-                    false);
+                made = CreateBoardObject(RefillRecord(OBJECT_ID::MUSHROOM_COLOR, 1, OBJECT_TYPE::POP,
+                                                      GetRandomCandyCorlor()),
+                                         true, x, y, false);
                 --quota.quota;
                 break;
             case OBJECT_ID::OCTOPUS:

@@ -87,8 +87,7 @@ Co Board::CheckMatchAndFill(Tile& tile) {
             StartCoroutine(NearbyCheck(), "NearbyCheck");
             // Cards of value 1 leave together, cards of value 2 merge into one
             // card of value 1; higher values are a move that changes nothing.
-            if (record.m_HP == 1 || record.m_HP == 2)
-                StartCoroutine(CombineCard(tile, record.m_HP), "CombineCard");
+            if (record.m_HP == 1 || record.m_HP == 2) StartCoroutine(CombineCard(tile, record.m_HP), "CombineCard");
         }
     } else if (record.m_SpecialType != OBJECT_SPECIAL_TYPE::NONE) {
         FindSpecialCandyMatches(tile);
@@ -279,8 +278,8 @@ Co Board::coShowBeforeWin() {
         const long long carried = stars / flights + (i < stars % flights ? 1 : 0);
         m_Moves -= static_cast<int>(std::min<long long>(m_Moves, carried * kMovesPerStar));
         LevelPanel::Current().SetMoves(m_Moves);
-        LaunchStar(static_cast<int>(
-            std::min<long long>(carried * LevelPanel::kStarPoints, std::numeric_limits<int>::max())));
+        LaunchStar(static_cast<int>(std::min<long long>(carried * LevelPanel::kStarPoints,
+                                                        std::numeric_limits<int>::max())));
         co_await WaitForSeconds(kStarInterval);
     }
     co_await WaitForSeconds(kWinTail);

@@ -45,7 +45,9 @@ Vector3 PieceFlat(const BoardObject* piece) {
 
 void Sound(SoundName name) { SoundSink::Play(name); }
 
-bool IsLine(OBJECT_SPECIAL_TYPE t) { return t == OBJECT_SPECIAL_TYPE::VERTICAL || t == OBJECT_SPECIAL_TYPE::HORIZONTAL; }
+bool IsLine(OBJECT_SPECIAL_TYPE t) {
+    return t == OBJECT_SPECIAL_TYPE::VERTICAL || t == OBJECT_SPECIAL_TYPE::HORIZONTAL;
+}
 
 // Every piece of `group` flies into `target` (one "createspecial" task each,
 // completed when its flight lands) and its cell loses its layer.

@@ -145,25 +145,30 @@ GameObject* TileObject::MakeTemplate(float tileSize) {
     AddPart(root, "Panel", Picture("TileObject.m_Tile", "board_cell"), tileSize, kCellLayer, kPanelOrder);
     const auto& bonus = PictureLists::Get().List("TileObject.m_Bonus");
     tile->m_Bonus1 = AddPart(root, "Bonus1", bonus.size() > 0 ? bonus[0] : "board_join_down", tileSize, kCellLayer,
-                             kJoinOrder)->gameObject();
+                             kJoinOrder)
+                         ->gameObject();
     tile->m_Bonus2 = AddPart(root, "Bonus2", bonus.size() > 1 ? bonus[1] : "board_join_right", tileSize, kCellLayer,
-                             kJoinOrder)->gameObject();
+                             kJoinOrder)
+                         ->gameObject();
     static const char* corners[4] = {"board_corner_ul", "board_corner_ur", "board_corner_lr", "board_corner_ll"};
     GameObject** rects[4] = {&tile->m_Rect1, &tile->m_Rect2, &tile->m_Rect3, &tile->m_Rect4};
     for (int i = 0; i < 4; ++i) {
         std::string picture = PictureLists::Get().At("TileObject.m_Rect", i);
         if (picture.empty()) picture = corners[i];
-        *rects[i] = AddPart(root, "Rect" + std::to_string(i + 1), picture, tileSize, kCellLayer, kJoinOrder)->gameObject();
+        *rects[i] = AddPart(root, "Rect" + std::to_string(i + 1), picture, tileSize, kCellLayer, kJoinOrder)
+                        ->gameObject();
         (*rects[i])->SetActive(false);
     }
     tile->m_Bottom = AddPart(root, "Bottom", Picture("TileObject.m_Bottom", "bottom_finish"), tileSize, kCellLayer,
                              kMarkOrder);
     tile->m_Bottom->SetEnabled(false);
     tile->m_PortalIn = AddPart(root, "PortalIn", Picture("TileObject.m_PortalIn", "portal_in"), tileSize, kCellLayer,
-                               kMarkOrder)->gameObject();
+                               kMarkOrder)
+                           ->gameObject();
     tile->m_PortalIn->SetActive(false);
     tile->m_PortalOut = AddPart(root, "PortalOut", Picture("TileObject.m_PortalOut", "portal_out"), tileSize,
-                                kCellLayer, kMarkOrder)->gameObject();
+                                kCellLayer, kMarkOrder)
+                            ->gameObject();
     tile->m_PortalOut->SetActive(false);
     tile->m_Upper = AddPart(root, "Upper", PictureLists::Get().At("m_ListUpperSprite", 0), tileSize, kUpperLayer, 0);
     tile->m_Upper->staticLayer = false;  // bubbles and baskets squash when hit

@@ -129,11 +129,11 @@ bool BotCheck::Start(const MapInfoOp& level, int number, int seeds, const std::s
     const std::string seedText = std::to_string(seeds), turns = std::to_string(kMaxTurns);
     // The arguments go to the tool as they are: no shell reads them.
     // The goal-aware bot, the one the campaign's moves and stars were set by.
-    std::vector<char*> argv = {const_cast<char*>(tool.c_str()), const_cast<char*>("--bot"),
-                               const_cast<char*>("goal"), const_cast<char*>("--seeds"),
+    std::vector<char*> argv = {const_cast<char*>(tool.c_str()),     const_cast<char*>("--bot"),
+                               const_cast<char*>("goal"),           const_cast<char*>("--seeds"),
                                const_cast<char*>(seedText.c_str()), const_cast<char*>("--max-turns"),
-                               const_cast<char*>(turns.c_str()), const_cast<char*>("--each-play"),
-                               const_cast<char*>(file.c_str()), nullptr};
+                               const_cast<char*>(turns.c_str()),    const_cast<char*>("--each-play"),
+                               const_cast<char*>(file.c_str()),     nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

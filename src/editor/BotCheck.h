@@ -31,7 +31,7 @@ public:
     struct Result {
         int plays = 0;
         int wins = 0;
-        std::vector<int> winScores;  // ascending
+        std::vector<int> winScores;   // ascending
         int stars[4] = {0, 0, 0, 0};  // wins by stars
         double WinRate() const { return plays ? double(wins) / plays : 0; }
         // The score below which `fraction` of the wins lie; 0 without wins.

@@ -154,11 +154,10 @@ void EditorScene::OpenMainScene() {
     PlayScene* play = PlayScene::Instance();
     std::string error;
     if (!play->PlayDirect(level, &error)) {
-        Log::Error("Play-test of level " + std::to_string(level) + " cannot start: " +
-                   (error.empty() ? std::string("there is no board in this scene") : error));
+        Log::Error("Play-test of level " + std::to_string(level) +
+                   " cannot start: " + (error.empty() ? std::string("there is no board in this scene") : error));
         OpenEditor(level);
-        if (MapEditor::HasInstance())
-            MapEditor::Instance()->m_Message = "The play-test could not start: " + error;
+        if (MapEditor::HasInstance()) MapEditor::Instance()->m_Message = "The play-test could not start: " + error;
         return;
     }
     play->HidePopup(PopupName::PopupMainMenu);

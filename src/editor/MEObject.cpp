@@ -42,8 +42,10 @@ std::vector<MEObject> MakePalette() {
     EachColour(p, "Candies", "Changing candy", ID::CANDY_CHANGE_COLOR, T::POP);
     EachColour(p, "Candies", "Count-down candy", ID::CANDY_COOLDOWN, T::POP);
 
-    p.push_back(Piece("Specials", "Column clearer", ID::SPECIAL_CANDY, 1, T::POP, C::NONE, OBJECT_SPECIAL_TYPE::VERTICAL, "V"));
-    p.push_back(Piece("Specials", "Row clearer", ID::SPECIAL_CANDY, 1, T::POP, C::NONE, OBJECT_SPECIAL_TYPE::HORIZONTAL));
+    p.push_back(Piece("Specials", "Column clearer", ID::SPECIAL_CANDY, 1, T::POP, C::NONE,
+                      OBJECT_SPECIAL_TYPE::VERTICAL, "V"));
+    p.push_back(Piece("Specials", "Row clearer", ID::SPECIAL_CANDY, 1, T::POP, C::NONE,
+                      OBJECT_SPECIAL_TYPE::HORIZONTAL));
     p.push_back(Piece("Specials", "Bomb", ID::SPECIAL_CANDY, 1, T::POP, C::NONE, OBJECT_SPECIAL_TYPE::BOMB, "B"));
     p.push_back(Piece("Specials", "Rainbow", ID::SPECIAL_CANDY, 1, T::POP, C::NONE, OBJECT_SPECIAL_TYPE::RAINBOW, "R"));
     for (int i = 0; i < 6; ++i)

@@ -10,7 +10,8 @@ void MESpawn::OnClick2() {
     }
     MapObject& kind = m_MapObject;
     if (tool.IsBottomTool()) {
-        kind.m_BottomType = tool.m_BottomType == OBJECT_BOTTOM_TYPE::CLEAR ? OBJECT_BOTTOM_TYPE::NONE : tool.m_BottomType;
+        kind.m_BottomType = tool.m_BottomType == OBJECT_BOTTOM_TYPE::CLEAR ? OBJECT_BOTTOM_TYPE::NONE
+                                                                           : tool.m_BottomType;
     } else if (tool.IsUpperTool()) {
         kind.m_UpperType = tool.m_UpperType;
     } else {

@@ -7,9 +7,9 @@
 
 class MESpawn {
 public:
-    MapObject m_MapObject;   // the spawn kind
-    std::string m_Percent;   // the percentage field's text
-    std::string m_Icon;      // what the slot shows
+    MapObject m_MapObject;  // the spawn kind
+    std::string m_Percent;  // the percentage field's text
+    std::string m_Icon;     // what the slot shows
 
     // Applies the selected tool as to a cell, without making holes; the eraser
     // and the hole empty the slot.

@@ -8,7 +8,8 @@ void METile::OnClick2() {
     MapObject& cell = m_MapObject;
     if (tool.IsBottomTool()) {
         // A marking; the clear-bottom tool takes it away again.
-        cell.m_BottomType = tool.m_BottomType == OBJECT_BOTTOM_TYPE::CLEAR ? OBJECT_BOTTOM_TYPE::NONE : tool.m_BottomType;
+        cell.m_BottomType = tool.m_BottomType == OBJECT_BOTTOM_TYPE::CLEAR ? OBJECT_BOTTOM_TYPE::NONE
+                                                                           : tool.m_BottomType;
         if (tool.m_BottomType != OBJECT_BOTTOM_TYPE::CLEAR) {
             cell.m_Enable = true;
             if (cell.m_Type == OBJECT_TYPE::NONE) cell.m_Type = OBJECT_TYPE::POP;

@@ -10,11 +10,11 @@
 class METile {
 public:
     // Pictures shown; "" shows nothing.
-    std::string m_Object;       // the piece
-    std::string m_UpperObject;  // the layer on top
-    std::string m_TileSprite;   // the checkerboard background
-    std::string m_BottomObject;  // the marking under the cell
-    bool m_TileShown = true;     // false: a hole in the board's shape
+    std::string m_Object;         // the piece
+    std::string m_UpperObject;    // the layer on top
+    std::string m_TileSprite;     // the checkerboard background
+    std::string m_BottomObject;   // the marking under the cell
+    bool m_TileShown = true;      // false: a hole in the board's shape
     bool m_TextCooldown = false;  // the count-down marker
     bool m_ChangeColor = false;   // the colour-change marker
     MapObject m_MapObject;

@@ -86,7 +86,8 @@ void MapEditor::CreateTileMap() {
     for (int x = 0; x < m_BoardWidth; ++x)
         for (int y = 0; y < m_BoardHeight; ++y) {
             METile& tile = board[x][y];
-            tile.m_Position = {(float(x) - 4) * kTileSpacing + origin.x, (float(y) - 4) * kTileSpacing + origin.y + 0.4f};
+            tile.m_Position = {(float(x) - 4) * kTileSpacing + origin.x,
+                               (float(y) - 4) * kTileSpacing + origin.y + 0.4f};
             tile.m_TileSprite = (x + y) % 2 == 1 ? m_Tile1 : m_Tile2;
             tile.m_MapObject.m_X = x;
             tile.m_MapObject.m_Y = y;
@@ -116,8 +117,8 @@ void MapEditor::ReadMap() {
             tile.Show();
         else
             tile.Hide();
-        SetSpriteForTile(record.m_X, record.m_Y, record.m_ID, record.m_SpecialType, record.m_Color,
-                         record.m_UpperType, record.m_HP);
+        SetSpriteForTile(record.m_X, record.m_Y, record.m_ID, record.m_SpecialType, record.m_Color, record.m_UpperType,
+                         record.m_HP);
     }
     const MapTarget& target = level->m_MapTarget;
     star1 = target.m_Star1;
@@ -137,8 +138,9 @@ void MapEditor::ReadMap() {
         if (i < level->m_Percent.size()) slot.SetPercent(level->m_Percent[i]);
     }
     if (level->m_ListSpawn.size() > m_ListSpawnButton.size())
-        m_Message = "Level " + std::to_string(m_CurrentMapName) + " spawns " + std::to_string(level->m_ListSpawn.size()) +
-                    " kinds; the editor shows and saves the first " + std::to_string(m_ListSpawnButton.size()) + ".";
+        m_Message = "Level " + std::to_string(m_CurrentMapName) + " spawns " +
+                    std::to_string(level->m_ListSpawn.size()) + " kinds; the editor shows and saves the first " +
+                    std::to_string(m_ListSpawnButton.size()) + ".";
     m_LoadedPortals = level->m_Portals;
     ClearHistory();
     m_SavedState = Capture();
@@ -195,7 +197,8 @@ std::string MapEditor::PieceIcon(const MapObject& o) const {
         // The kinds after the count-down candy, with the pictures the pieces use.
         case ID::SNOW_MAN: return lists.At("SnowMan.m_Sprite", 0);
         case ID::BIRD_CAGE: return lists.At("BirdCage.m_Anim", 0);
-        case ID::MUSHROOM_COLOR: return lists.At("m_ListMushroomColorSprite", o.m_Color == OBJECT_COLOR::NONE ? 6 : colour - 1);
+        case ID::MUSHROOM_COLOR:
+            return lists.At("m_ListMushroomColorSprite", o.m_Color == OBJECT_COLOR::NONE ? 6 : colour - 1);
         case ID::BALLOON_TREE: return lists.At("BalloonTree.m_Sprite", 0);
         case ID::BUBBLE_TREE: return lists.At("BubbleTree.m_Sprite", 0);
         case ID::RICKSHAW: return lists.At("RickShaw.m_Sprite", 0);
@@ -511,7 +514,9 @@ std::vector<std::string> MapEditor::CheckLevel() const {
             };
             reachable = onBoard(sameKind) || spawned(sameKind);
             if (!reachable && goal.m_ID == ID::BALLOON)
-                reachable = onBoard([](const MapObject& c) { return c.m_ID == ID::BALLOON_TREE || c.m_ID == ID::RICKSHAW; });
+                reachable = onBoard([](const MapObject& c) {
+                    return c.m_ID == ID::BALLOON_TREE || c.m_ID == ID::RICKSHAW;
+                });
         }
         if (!reachable) problems.push_back(name + " is neither on the board nor in the spawn list.");
     }
@@ -523,13 +528,13 @@ std::vector<std::string> MapEditor::CheckLevel() const {
         if (slot.HasKind() && !number)
             problems.push_back("Spawn slot " + std::to_string(i + 1) + " has no percentage, so it is not saved.");
         if (!slot.HasKind() && number)
-            problems.push_back("Spawn slot " + std::to_string(i + 1) + " has a percentage but no piece, so it is not saved.");
+            problems.push_back("Spawn slot " + std::to_string(i + 1) +
+                               " has a percentage but no piece, so it is not saved.");
     }
     if (!level.m_Percent.empty()) {
         int sum = 0;
         for (int32_t p : level.m_Percent) sum += p;
-        if (sum != 100)
-            problems.push_back("The spawn percentages add up to " + std::to_string(sum) + " %, not 100 %.");
+        if (sum != 100) problems.push_back("The spawn percentages add up to " + std::to_string(sum) + " %, not 100 %.");
     }
 
     // Portals and drop pieces.

@@ -31,10 +31,7 @@
 namespace fs = std::filesystem;
 using ojson = nlohmann::ordered_json;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // ================================================================= demo timeline
 
@@ -60,8 +57,8 @@ void GalleryDemo::Tick(float seconds) {
         statusText->text = status();
         // Regular text is a little over half its height wide per letter.
         if (statusWidth > 0)
-            statusText->fontSize =
-                std::min(0.105f, statusWidth / (0.56f * float(std::max<size_t>(1, statusText->text.size()))));
+            statusText->fontSize = std::min(0.105f, statusWidth /
+                                                        (0.56f * float(std::max<size_t>(1, statusText->text.size()))));
     }
 }
 
@@ -522,8 +519,8 @@ void BoosterBoardPage(GameObject* page) {
     GameObject* board = GameObject::Create("Board", page);
     board->transform.localPosition = {0, 0.55f, 0};
     board->transform.localScale = {k, k, 1};
-    static const char* kCandies[] = {"candy_blue", "candy_green", "candy_orange",
-                                     "candy_purple", "candy_red", "candy_yellow"};
+    static const char* kCandies[] = {"candy_blue",   "candy_green", "candy_orange",
+                                     "candy_purple", "candy_red",   "candy_yellow"};
     std::mt19937 rng(11);
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
@@ -684,8 +681,11 @@ void MapPage(GameObject* page, int current, float walkAt) {
     holder->transform.localPosition = {1000, 0, 0};
     LevelSelectMap map = BuildLevelSelectMap(holder);
     if (!map.error.empty()) AddText(page, "cannot load: " + map.error, {0, 0}, 0.14f, {1, 0.45f, 0.4f, 1}, true);
-    map.spawner->m_ShownProgress = LevelSelectButtonSpawner::ShownProgress{
-        current, current, [](int level) { return level % 7 == 0 ? 1 : level % 3 == 0 ? 2 : 3; }};
+    map.spawner->m_ShownProgress = LevelSelectButtonSpawner::ShownProgress{current, current, [](int level) {
+                                                                               return level % 7 == 0   ? 1
+                                                                                      : level % 3 == 0 ? 2
+                                                                                                       : 3;
+                                                                           }};
     map.spawner->m_OfferLevel = [](int) {};
     map.clicks->SetEnabled(false);  // a tap turns the page here
     map.spawner->walkOnShow = walkAt >= 0;
@@ -787,12 +787,13 @@ void PopupPage(GameObject* page) {
         Vector2 c = g.Centre(i);
         AddPanel(page, c, {g.cellW - 0.06f, g.cellH - 0.06f}, i % 2 ? kPanelAlt : kPanel);
         AddText(page, d.label, {c.x, c.y - g.cellH / 2 + 0.26f}, 0.15f, kLabel, true, TextAnchor::LowerCenter);
-        TextRenderer* status = AddText(page, std::string(d.set) + ".json", {c.x, c.y - g.cellH / 2 + 0.07f},
-                                       0.105f, kDim, false, TextAnchor::LowerCenter);
+        TextRenderer* status = AddText(page, std::string(d.set) + ".json", {c.x, c.y - g.cellH / 2 + 0.07f}, 0.105f,
+                                       kDim, false, TextAnchor::LowerCenter);
         GameObject* popup = MakeUIPopup(canvas, screenOf({c.x, c.y + 0.2f}), cellPx * (d.warning ? 0.34f : 0.5f),
                                         "LEVEL " + std::to_string(12 + i), d.warning);
         auto* animator = popup->AddComponent<Animator>();
-        if (!animator->Load(d.set)) Log::Warning(std::string("gallery: the animation set \"") + d.set + "\" is missing");
+        if (!animator->Load(d.set))
+            Log::Warning(std::string("gallery: the animation set \"") + d.set + "\" is missing");
         Exhibit e;
         e.root = popup;
         e.animator = animator;
@@ -831,38 +832,182 @@ struct Burst {
 
 void ParticlePage(GameObject* page) {
     std::vector<Burst> bursts = {
-        {"sparks", "fx_spark", 14, {1.5f, 3.2f}, {0.35f, 0.6f}, {0, 360}, 0, 2.5f, 0.34f, 0.04f, {-200, 200},
-         {1, 1, 0.9f, 1}, {1, 0.75f, 0.3f, 0}, 0.05f},
+        {"sparks",
+         "fx_spark",
+         14,
+         {1.5f, 3.2f},
+         {0.35f, 0.6f},
+         {0, 360},
+         0,
+         2.5f,
+         0.34f,
+         0.04f,
+         {-200, 200},
+         {1, 1, 0.9f, 1},
+         {1, 0.75f, 0.3f, 0},
+         0.05f},
     };
     for (int k = 0; k < 6; ++k)
-        bursts.push_back({nullptr, nullptr, 10, {1.6f, 3.0f}, {0.55f, 0.85f}, {20, 160}, 6.5f, 0.4f, 0.3f, 0.16f,
-                          {-540, 540}, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.1f});
+        bursts.push_back({nullptr,
+                          nullptr,
+                          10,
+                          {1.6f, 3.0f},
+                          {0.55f, 0.85f},
+                          {20, 160},
+                          6.5f,
+                          0.4f,
+                          0.3f,
+                          0.16f,
+                          {-540, 540},
+                          {1, 1, 1, 1},
+                          {1, 1, 1, 0},
+                          0.1f});
     const char* colours[] = {"blue", "green", "orange", "purple", "red", "yellow"};
     std::vector<std::string> shardLabels, shardSprites;
     for (const char* c : colours) {
         shardLabels.push_back(std::string("shards ") + c);
         shardSprites.push_back(std::string("fx_shard_") + c);
     }
-    bursts.push_back({"wood splinters", "fx_wood_splinter", 10, {1.6f, 3.0f}, {0.55f, 0.85f}, {25, 155}, 7, 0.3f,
-                      0.36f, 0.22f, {-600, 600}, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.12f});
-    bursts.push_back({"iron bits", "fx_iron_bit", 10, {1.4f, 2.6f}, {0.5f, 0.8f}, {30, 150}, 8, 0.2f, 0.3f, 0.2f,
-                      {-420, 420}, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.12f});
-    bursts.push_back({"balloon bits", "fx_balloon_bit", 12, {1.2f, 2.6f}, {0.6f, 1.0f}, {0, 360}, 2.2f, 1.6f, 0.3f,
-                      0.18f, {-360, 360}, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.1f});
-    bursts.push_back({"snow flakes", "fx_snowflake", 12, {0.6f, 1.6f}, {0.9f, 1.3f}, {0, 360}, 0.6f, 1.2f, 0.26f,
-                      0.12f, {-120, 120}, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.15f});
-    bursts.push_back({"droplets", "fx_droplet", 12, {1.6f, 3.0f}, {0.5f, 0.8f}, {40, 140}, 7, 0.2f, 0.24f, 0.12f,
-                      {0, 0}, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.1f});
-    bursts.push_back({"glow", "fx_glow", 1, {0, 0}, {0.55f, 0.55f}, {0, 0}, 0, 0, 0.6f, 1.7f, {0, 0},
-                      {1, 1, 0.85f, 0.95f}, {1, 1, 1, 0}, 0});
-    bursts.push_back({"shockwave", "fx_shockwave", 1, {0, 0}, {0.6f, 0.6f}, {0, 0}, 0, 0, 0.3f, 1.9f, {0, 0},
-                      {1, 1, 1, 1}, {1, 1, 1, 0}, 0});
-    bursts.push_back({"cloud puffs", "fx_cloud_puff", 8, {0.6f, 1.3f}, {0.6f, 0.9f}, {0, 360}, 0, 1.6f, 0.36f,
-                      0.6f, {-60, 60}, {1, 1, 1, 0.95f}, {1, 1, 1, 0}, 0.15f});
-    bursts.push_back({"stars", "fx_star", 8, {1.2f, 2.2f}, {0.6f, 0.9f}, {0, 360}, 1.2f, 1.0f, 0.32f, 0.1f,
-                      {-240, 240}, {1, 1, 1, 1}, {1, 0.9f, 0.5f, 0}, 0.1f});
-    bursts.push_back({"wax drops", "fx_wax_drop", 10, {1.4f, 2.6f}, {0.5f, 0.8f}, {35, 145}, 6, 0.2f, 0.24f, 0.14f,
-                      {-200, 200}, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.1f});
+    bursts.push_back({"wood splinters",
+                      "fx_wood_splinter",
+                      10,
+                      {1.6f, 3.0f},
+                      {0.55f, 0.85f},
+                      {25, 155},
+                      7,
+                      0.3f,
+                      0.36f,
+                      0.22f,
+                      {-600, 600},
+                      {1, 1, 1, 1},
+                      {1, 1, 1, 0},
+                      0.12f});
+    bursts.push_back({"iron bits",
+                      "fx_iron_bit",
+                      10,
+                      {1.4f, 2.6f},
+                      {0.5f, 0.8f},
+                      {30, 150},
+                      8,
+                      0.2f,
+                      0.3f,
+                      0.2f,
+                      {-420, 420},
+                      {1, 1, 1, 1},
+                      {1, 1, 1, 0},
+                      0.12f});
+    bursts.push_back({"balloon bits",
+                      "fx_balloon_bit",
+                      12,
+                      {1.2f, 2.6f},
+                      {0.6f, 1.0f},
+                      {0, 360},
+                      2.2f,
+                      1.6f,
+                      0.3f,
+                      0.18f,
+                      {-360, 360},
+                      {1, 1, 1, 1},
+                      {1, 1, 1, 0},
+                      0.1f});
+    bursts.push_back({"snow flakes",
+                      "fx_snowflake",
+                      12,
+                      {0.6f, 1.6f},
+                      {0.9f, 1.3f},
+                      {0, 360},
+                      0.6f,
+                      1.2f,
+                      0.26f,
+                      0.12f,
+                      {-120, 120},
+                      {1, 1, 1, 1},
+                      {1, 1, 1, 0},
+                      0.15f});
+    bursts.push_back({"droplets",
+                      "fx_droplet",
+                      12,
+                      {1.6f, 3.0f},
+                      {0.5f, 0.8f},
+                      {40, 140},
+                      7,
+                      0.2f,
+                      0.24f,
+                      0.12f,
+                      {0, 0},
+                      {1, 1, 1, 1},
+                      {1, 1, 1, 0},
+                      0.1f});
+    bursts.push_back({"glow",
+                      "fx_glow",
+                      1,
+                      {0, 0},
+                      {0.55f, 0.55f},
+                      {0, 0},
+                      0,
+                      0,
+                      0.6f,
+                      1.7f,
+                      {0, 0},
+                      {1, 1, 0.85f, 0.95f},
+                      {1, 1, 1, 0},
+                      0});
+    bursts.push_back({"shockwave",
+                      "fx_shockwave",
+                      1,
+                      {0, 0},
+                      {0.6f, 0.6f},
+                      {0, 0},
+                      0,
+                      0,
+                      0.3f,
+                      1.9f,
+                      {0, 0},
+                      {1, 1, 1, 1},
+                      {1, 1, 1, 0},
+                      0});
+    bursts.push_back({"cloud puffs",
+                      "fx_cloud_puff",
+                      8,
+                      {0.6f, 1.3f},
+                      {0.6f, 0.9f},
+                      {0, 360},
+                      0,
+                      1.6f,
+                      0.36f,
+                      0.6f,
+                      {-60, 60},
+                      {1, 1, 1, 0.95f},
+                      {1, 1, 1, 0},
+                      0.15f});
+    bursts.push_back({"stars",
+                      "fx_star",
+                      8,
+                      {1.2f, 2.2f},
+                      {0.6f, 0.9f},
+                      {0, 360},
+                      1.2f,
+                      1.0f,
+                      0.32f,
+                      0.1f,
+                      {-240, 240},
+                      {1, 1, 1, 1},
+                      {1, 0.9f, 0.5f, 0},
+                      0.1f});
+    bursts.push_back({"wax drops",
+                      "fx_wax_drop",
+                      10,
+                      {1.4f, 2.6f},
+                      {0.5f, 0.8f},
+                      {35, 145},
+                      6,
+                      0.2f,
+                      0.24f,
+                      0.14f,
+                      {-200, 200},
+                      {1, 1, 1, 1},
+                      {1, 1, 1, 0},
+                      0.1f});
     Grid g = MakeGrid(3, 6);
     int shard = 0;
     for (size_t i = 0; i < bursts.size(); ++i) {
@@ -946,8 +1091,8 @@ void ColourCheckPage(GameObject* page) {
             AddPicture(page, name, {x, y1}, box);
             std::string grey = Gallery::GreyPicture(name);
             if (!grey.empty()) AddPicture(page, grey, {x, y2}, box);
-            if (big) AddText(page, colours[c], {x, y2 - box / 2 - 0.02f}, 0.11f, kLabel, false,
-                             TextAnchor::UpperCenter);
+            if (big)
+                AddText(page, colours[c], {x, y2 - box / 2 - 0.02f}, 0.11f, kLabel, false, TextAnchor::UpperCenter);
         }
         top = y2 - box / 2 - (big ? 0.2f : 0.08f);
         ++r;
@@ -997,20 +1142,23 @@ void Gallery::MakePages() {
                        [](GameObject* root) { MapPage(root, 8, 1.0f); }});
     m_Pages.push_back({"map-middle", "Map: the middle of the campaign, level 800",
                        [](GameObject* root) { MapPage(root, 800, -1); }});
-    m_Pages.push_back({"map-top", "Map: the top, level 1600",
-                       [](GameObject* root) { MapPage(root, 1600, -1); }});
+    m_Pages.push_back({"map-top", "Map: the top, level 1600", [](GameObject* root) { MapPage(root, 1600, -1); }});
     m_Pages.push_back({"anim-popups", "Animation: popups and the heart", PopupPage});
     m_Pages.push_back({"particles", "Particle bursts", ParticlePage});
-    const std::pair<const char*, const char*> levelPopups[] = {
-        {"level-info", "Level info: goals, chest, play"}, {"level-info-10", "Level info at level 10: the free chest"},
-        {"preplay", "Pre-play: the goals reminder"},      {"pause", "Pause"},
-        {"lose-life", "Leaving a level: the life it costs"}, {"celebration", "The win celebration"},
-        {"result-win", "Result: won, three stars"},       {"result-lose", "Result: lost, the continue offer"},
-        {"free-life", "The free life"},                   {"no-internet", "The no-internet notice"}};
+    const std::pair<const char*, const char*> levelPopups[] = {{"level-info", "Level info: goals, chest, play"},
+                                                               {"level-info-10",
+                                                                "Level info at level 10: the free chest"},
+                                                               {"preplay", "Pre-play: the goals reminder"},
+                                                               {"pause", "Pause"},
+                                                               {"lose-life", "Leaving a level: the life it costs"},
+                                                               {"celebration", "The win celebration"},
+                                                               {"result-win", "Result: won, three stars"},
+                                                               {"result-lose", "Result: lost, the continue offer"},
+                                                               {"free-life", "The free life"},
+                                                               {"no-internet", "The no-internet notice"}};
     for (const auto& [name, title] : levelPopups)
-        m_Pages.push_back({std::string("popup-") + name, title, [which = std::string(name)](GameObject* root) {
-                               LevelPopupPage(root, which);
-                           }});
+        m_Pages.push_back({std::string("popup-") + name, title,
+                           [which = std::string(name)](GameObject* root) { LevelPopupPage(root, which); }});
     for (const GalleryPage& page : ExtraPages()) m_Pages.push_back(page);
 }
 

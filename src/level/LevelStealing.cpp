@@ -189,14 +189,20 @@ void AddColour(std::vector<COLOR>& colours, COLOR c) {
     if (c != COLOR::NONE && std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
 }
 
-COLOR DrawFrom(const std::vector<COLOR>& colours) {
-    return colours[size_t(Random::Range(0, int(colours.size())))];
-}
+COLOR DrawFrom(const std::vector<COLOR>& colours) { return colours[size_t(Random::Range(0, int(colours.size())))]; }
 
 MapObjectOp Record(int32_t x, int32_t y, int32_t hp, ID id, TYPE type, COLOR color, SPECIAL special, UPPER upper,
                    BOTTOM bottom, bool enabled) {
-    return MapObjectOp{x, y, hp, EnumValue(id), EnumValue(type), EnumValue(color), EnumValue(special),
-                       EnumValue(upper), EnumValue(bottom), enabled ? 1 : 0};
+    return MapObjectOp{x,
+                       y,
+                       hp,
+                       EnumValue(id),
+                       EnumValue(type),
+                       EnumValue(color),
+                       EnumValue(special),
+                       EnumValue(upper),
+                       EnumValue(bottom),
+                       enabled ? 1 : 0};
 }
 
 MapObjectOp PlainCandy(COLOR c) {
@@ -292,13 +298,15 @@ void Read(const json& doc, LevelStealing& level) {
         const json& g = goals[i];
         if (!g.is_array() || g.size() != 2) Refuse(member, "must be a pair [goal code, quantity], found " + Found(g));
         int32_t quantity = Int(g[1], At(member, 1));
-        if (quantity <= 0) Refuse(At(member, 1), "is " + std::to_string(quantity) + ", a goal needs a quantity above 0");
+        if (quantity <= 0)
+            Refuse(At(member, 1), "is " + std::to_string(quantity) + ", a goal needs a quantity above 0");
         level.win_condition.push_back({Code(g[0], At(member, 0), "goal"), quantity});
     }
 
     const json& scores = Array(Need(doc, "score_target"), "score_target");
     if (scores.size() < 3)
-        Refuse("score_target", "has " + std::to_string(scores.size()) + " entries, the three star thresholds are needed");
+        Refuse("score_target",
+               "has " + std::to_string(scores.size()) + " entries, the three star thresholds are needed");
     for (size_t i = 0; i < scores.size(); ++i) level.score_target.push_back(Int(scores[i], At("score_target", i)));
 
     // A level without portals may leave the member out.
@@ -466,7 +474,8 @@ MapInfoOp LevelStealing::ToMapInfoOp(int levelNumber) const {
     std::vector<MapObjectOp> extra;
     for (size_t i = 0; i < out.b.a.size(); ++i) {
         ID id = kindOf(out.b.a[i]);
-        if (!Among(id, {ID::BALLOON, ID::GHOST, ID::GHOST_MOVING, ID::CANDY_CHANGE_COLOR, ID::CANDY_COOLDOWN})) continue;
+        if (!Among(id, {ID::BALLOON, ID::GHOST, ID::GHOST_MOVING, ID::CANDY_CHANGE_COLOR, ID::CANDY_COOLDOWN}))
+            continue;
         if (countOf(id) >= out.b.b[i]) continue;
         if (id == ID::BALLOON && balloonMakers) continue;
         extra.push_back(out.b.a[i]);

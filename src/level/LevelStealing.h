@@ -28,9 +28,9 @@
 
 class LevelStealing {
 public:
-    using Point = std::array<int32_t, 2>;        // {column, row counted from the top}
-    using Portal = std::array<Point, 2>;         // {entry, exit}
-    using Goal = std::array<int32_t, 2>;         // {goal code, quantity}
+    using Point = std::array<int32_t, 2>;  // {column, row counted from the top}
+    using Portal = std::array<Point, 2>;   // {entry, exit}
+    using Goal = std::array<int32_t, 2>;   // {goal code, quantity}
 
     std::vector<std::vector<int32_t>> candy;  // piece code of each cell
     std::vector<std::vector<int32_t>> tile;   // cell code of each cell

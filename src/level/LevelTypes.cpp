@@ -8,20 +8,24 @@ namespace {
 // Every enumeration runs from 0 without gaps, so a value's name is the entry
 // at its index.
 constexpr std::array<std::string_view, 24> kObjectIdNames = {
-    "NONE",           "CANDY",          "SPECIAL_CANDY", "BALLOON",      "BALLOON_COLOR",
-    "WOOD_BOX",       "WOOD_BOX_COLOR", "IRON_BOX",      "DROP_TO_BOT",  "GHOST",
-    "GHOST_MOVING",   "SNOW",           "CARD",          "CANDY_CHANGE_COLOR",
-    "CANDY_COOLDOWN", "SNOW_MAN",       "BIRD_CAGE",     "PORTAL_IN",    "PORTAL_OUT",
-    "MUSHROOM_COLOR", "BALLOON_TREE",   "BUBBLE_TREE",   "RICKSHAW",     "OCTOPUS",
+    "NONE",           "CANDY",
+    "SPECIAL_CANDY",  "BALLOON",
+    "BALLOON_COLOR",  "WOOD_BOX",
+    "WOOD_BOX_COLOR", "IRON_BOX",
+    "DROP_TO_BOT",    "GHOST",
+    "GHOST_MOVING",   "SNOW",
+    "CARD",           "CANDY_CHANGE_COLOR",
+    "CANDY_COOLDOWN", "SNOW_MAN",
+    "BIRD_CAGE",      "PORTAL_IN",
+    "PORTAL_OUT",     "MUSHROOM_COLOR",
+    "BALLOON_TREE",   "BUBBLE_TREE",
+    "RICKSHAW",       "OCTOPUS",
 };
 constexpr std::array<std::string_view, 4> kObjectTypeNames = {"POP", "BLOCK", "DROP", "NONE"};
 constexpr std::array<std::string_view, 3> kUpperTypeNames = {"NONE", "BUBBLE", "BASKET"};
-constexpr std::array<std::string_view, 5> kBottomTypeNames = {"NONE", "DTB_FINISH", "PORTAL_IN", "PORTAL_OUT",
-                                                              "CLEAR"};
-constexpr std::array<std::string_view, 5> kSpecialTypeNames = {"NONE", "VERTICAL", "HORIZONTAL", "BOMB",
-                                                               "RAINBOW"};
-constexpr std::array<std::string_view, 7> kColorNames = {"NONE",   "BLUE", "GREEN", "ORANGE",
-                                                         "PURPLE", "RED",  "YELLOW"};
+constexpr std::array<std::string_view, 5> kBottomTypeNames = {"NONE", "DTB_FINISH", "PORTAL_IN", "PORTAL_OUT", "CLEAR"};
+constexpr std::array<std::string_view, 5> kSpecialTypeNames = {"NONE", "VERTICAL", "HORIZONTAL", "BOMB", "RAINBOW"};
+constexpr std::array<std::string_view, 7> kColorNames = {"NONE", "BLUE", "GREEN", "ORANGE", "PURPLE", "RED", "YELLOW"};
 constexpr std::array<std::string_view, 9> kBoosterNames = {"NONE", "POP", "SWAP", "SCRAMBLE", "VH",
                                                            "V",    "H",   "BOMB", "RAINBOW"};
 

@@ -13,15 +13,15 @@
 
 // Piece kinds.
 enum class OBJECT_ID : int32_t {
-    NONE = 0,                 // no piece on the cell
-    CANDY = 1,                // plain candy of one colour
-    SPECIAL_CANDY = 2,        // line clearer, bomb or rainbow (see OBJECT_SPECIAL_TYPE)
-    BALLOON = 3,              // falls with gravity; HP 3 is a candle, HP 1 without colour a mushroom
-    BALLOON_COLOR = 4,        // coloured balloon, hurt only by clears of its colour
-    WOOD_BOX = 5,             // wooden box fixed to its cell
-    WOOD_BOX_COLOR = 6,       // coloured wooden box, hurt only by clears of its colour
-    IRON_BOX = 7,             // iron box, only blasts break it
-    DROP_TO_BOT = 8,          // to be brought down onto a DTB_FINISH cell
+    NONE = 0,            // no piece on the cell
+    CANDY = 1,           // plain candy of one colour
+    SPECIAL_CANDY = 2,   // line clearer, bomb or rainbow (see OBJECT_SPECIAL_TYPE)
+    BALLOON = 3,         // falls with gravity; HP 3 is a candle, HP 1 without colour a mushroom
+    BALLOON_COLOR = 4,   // coloured balloon, hurt only by clears of its colour
+    WOOD_BOX = 5,        // wooden box fixed to its cell
+    WOOD_BOX_COLOR = 6,  // coloured wooden box, hurt only by clears of its colour
+    IRON_BOX = 7,        // iron box, only blasts break it
+    DROP_TO_BOT = 8,     // to be brought down onto a DTB_FINISH cell
     GHOST = 9,
     GHOST_MOVING = 10,
     SNOW = 11,                // snow fixed to its cell; spreads when left alone
@@ -30,9 +30,9 @@ enum class OBJECT_ID : int32_t {
     CANDY_COOLDOWN = 14,      // count-down candy
     SNOW_MAN = 15,
     BIRD_CAGE = 16,
-    PORTAL_IN = 17,           // no piece: portals are cell markings
-    PORTAL_OUT = 18,          // no piece, likewise
-    MUSHROOM_COLOR = 19,      // coloured mushroom, hurt only by clears of its colour
+    PORTAL_IN = 17,       // no piece: portals are cell markings
+    PORTAL_OUT = 18,      // no piece, likewise
+    MUSHROOM_COLOR = 19,  // coloured mushroom, hurt only by clears of its colour
     BALLOON_TREE = 20,
     BUBBLE_TREE = 21,
     RICKSHAW = 22,
@@ -115,13 +115,20 @@ std::string_view EnumName(BOOSTER_TYPE value);
 // The value with that exact name, or nothing (tools, scenario files).
 template <class E>
 std::optional<E> EnumFromName(std::string_view name);
-template <> std::optional<OBJECT_ID> EnumFromName<OBJECT_ID>(std::string_view name);
-template <> std::optional<OBJECT_TYPE> EnumFromName<OBJECT_TYPE>(std::string_view name);
-template <> std::optional<OBJECT_UPPER_TYPE> EnumFromName<OBJECT_UPPER_TYPE>(std::string_view name);
-template <> std::optional<OBJECT_BOTTOM_TYPE> EnumFromName<OBJECT_BOTTOM_TYPE>(std::string_view name);
-template <> std::optional<OBJECT_SPECIAL_TYPE> EnumFromName<OBJECT_SPECIAL_TYPE>(std::string_view name);
-template <> std::optional<OBJECT_COLOR> EnumFromName<OBJECT_COLOR>(std::string_view name);
-template <> std::optional<BOOSTER_TYPE> EnumFromName<BOOSTER_TYPE>(std::string_view name);
+template <>
+std::optional<OBJECT_ID> EnumFromName<OBJECT_ID>(std::string_view name);
+template <>
+std::optional<OBJECT_TYPE> EnumFromName<OBJECT_TYPE>(std::string_view name);
+template <>
+std::optional<OBJECT_UPPER_TYPE> EnumFromName<OBJECT_UPPER_TYPE>(std::string_view name);
+template <>
+std::optional<OBJECT_BOTTOM_TYPE> EnumFromName<OBJECT_BOTTOM_TYPE>(std::string_view name);
+template <>
+std::optional<OBJECT_SPECIAL_TYPE> EnumFromName<OBJECT_SPECIAL_TYPE>(std::string_view name);
+template <>
+std::optional<OBJECT_COLOR> EnumFromName<OBJECT_COLOR>(std::string_view name);
+template <>
+std::optional<BOOSTER_TYPE> EnumFromName<BOOSTER_TYPE>(std::string_view name);
 
 // The name, or the decimal number for a value without one: always printable.
 template <class E>

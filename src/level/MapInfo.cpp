@@ -58,8 +58,7 @@ MapObjectOp MapObject::ToOp() const {
 }
 
 std::ostream& operator<<(std::ostream& out, const MapObject& o) {
-    out << "{(" << o.m_X << ", " << o.m_Y << ") hp " << o.m_HP << ' ' << o.m_ID << ' ' << o.m_Type << ' '
-        << o.m_Color;
+    out << "{(" << o.m_X << ", " << o.m_Y << ") hp " << o.m_HP << ' ' << o.m_ID << ' ' << o.m_Type << ' ' << o.m_Color;
     if (o.m_SpecialType != OBJECT_SPECIAL_TYPE::NONE) out << " special " << o.m_SpecialType;
     if (o.m_UpperType != OBJECT_UPPER_TYPE::NONE) out << " upper " << o.m_UpperType;
     if (o.m_BottomType != OBJECT_BOTTOM_TYPE::NONE) out << " bottom " << o.m_BottomType;

@@ -69,7 +69,7 @@ public:
     // What the refill creates: only m_ID, m_HP, m_Type, m_Color and
     // m_SpecialType matter. Empty means the four default candies.
     std::vector<MapObject> m_ListSpawn;
-    std::vector<int32_t> m_Percent;   // whole percent, parallel to m_ListSpawn
+    std::vector<int32_t> m_Percent;     // whole percent, parallel to m_ListSpawn
     std::vector<PortalPair> m_Portals;  // entry then exit
 
     MapInfo() = default;

@@ -238,9 +238,11 @@ std::string OutOfTable(const char* member, int32_t value, const char* what, E la
 
 // What is wrong with one record's numbers, or "" when they are playable.
 std::string CheckRecord(const MapObjectOp& op, RecordUse use) {
-    if (op.d < 0 || op.d > EnumValue(OBJECT_ID::OCTOPUS)) return OutOfTable("d", op.d, "piece kind", OBJECT_ID::OCTOPUS);
+    if (op.d < 0 || op.d > EnumValue(OBJECT_ID::OCTOPUS))
+        return OutOfTable("d", op.d, "piece kind", OBJECT_ID::OCTOPUS);
     if (op.e < 0 || op.e > EnumValue(OBJECT_TYPE::NONE)) return OutOfTable("e", op.e, "piece class", OBJECT_TYPE::NONE);
-    if (op.f < 0 || op.f > EnumValue(OBJECT_COLOR::YELLOW)) return OutOfTable("f", op.f, "colour", OBJECT_COLOR::YELLOW);
+    if (op.f < 0 || op.f > EnumValue(OBJECT_COLOR::YELLOW))
+        return OutOfTable("f", op.f, "colour", OBJECT_COLOR::YELLOW);
     if (op.g < 0 || op.g > EnumValue(OBJECT_SPECIAL_TYPE::RAINBOW))
         return OutOfTable("g", op.g, "special type", OBJECT_SPECIAL_TYPE::RAINBOW);
     if (op.h < 0 || op.h > EnumValue(OBJECT_UPPER_TYPE::BASKET))
@@ -277,8 +279,8 @@ std::string MapInfoOp::Check() const {
                    std::to_string(kMapColumns) + " x " + std::to_string(kMapRows) + " board";
         auto [it, fresh] = seen.emplace(std::make_pair(cell.a, cell.b), k);
         if (!fresh)
-            return "cells a[" + std::to_string(it->second) + "] and a[" + std::to_string(k) +
-                   "] both describe cell " + Cell(cell.a, cell.b);
+            return "cells a[" + std::to_string(it->second) + "] and a[" + std::to_string(k) + "] both describe cell " +
+                   Cell(cell.a, cell.b);
     }
     if (b.a.size() > size_t(kMaxGoals))
         return "b.a lists " + Count(b.a.size(), "goal", "goals") + ", but the goals panel has only " +
@@ -390,8 +392,8 @@ std::optional<MapInfoOp> MapInfoOp::GetLevelInfo(int level, std::string* error) 
         text = manager->GetMap(entry);
     }
     if (!text) {
-        Fail(error, "Level " + name + ": the level archive has no entry " + Quoted(name) +
-                        " and no fallback entry \"base\"");
+        Fail(error,
+             "Level " + name + ": the level archive has no entry " + Quoted(name) + " and no fallback entry \"base\"");
         return std::nullopt;
     }
     std::string problem;
@@ -458,8 +460,8 @@ bool MapInfoOp::SaveToJson(const std::string& path, std::string* error) const {
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);
         if (ec) {
-            Fail(error, where + "cannot make the folder " + Quoted(target.parent_path().string()) + ": " +
-                            ec.message());
+            Fail(error,
+                 where + "cannot make the folder " + Quoted(target.parent_path().string()) + ": " + ec.message());
             return false;
         }
     }
@@ -499,8 +501,8 @@ bool MapInfoOp::SaveToJson(const std::string& path, std::string* error) const {
 bool MapInfoOp::Save(int level, std::string* error) const {
     std::string path = LevelPath(level);
     if (path.empty()) {
-        Fail(error, "Cannot save level " + std::to_string(level) +
-                        ": no data folder is known (set TAPFALL_DATA_DIR or HOME)");
+        Fail(error,
+             "Cannot save level " + std::to_string(level) + ": no data folder is known (set TAPFALL_DATA_DIR or HOME)");
         return false;
     }
     return SaveToJson(path, error);

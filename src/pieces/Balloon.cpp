@@ -38,7 +38,6 @@ int Balloon::GoalKind() const {
     return isMusroom ? 1 : 2;
 }
 
-
 void Balloon::UpdateSprite() {
     if (!m_MapObject) return;
     if (isMusroom) {
@@ -55,8 +54,8 @@ void Balloon::UpdateSprite() {
     PieceArt::Show(m_MusroomSkeleton, false);
     if (m_Sprite) {
         const bool colored = m_MapObject->m_Color != OBJECT_COLOR::NONE;
-        m_Sprite->sprite = Pic("m_ListBalloonSprite", colored ? EnumValue(m_MapObject->m_Color) + 1
-                                                              : m_MapObject->m_HP - 1);
+        m_Sprite->sprite = Pic("m_ListBalloonSprite",
+                               colored ? EnumValue(m_MapObject->m_Color) + 1 : m_MapObject->m_HP - 1);
         m_Sprite->SetEnabled(true);
     }
 }

@@ -8,8 +8,8 @@ class SkeletonAnimation;
 
 class Balloon : public BoardObject {
 public:
-    bool isMusroom = false;                          // wears the mushroom skin
-    GameObject* m_MusroomSkeleton = nullptr;         // the mushroom, animated
+    bool isMusroom = false;                   // wears the mushroom skin
+    GameObject* m_MusroomSkeleton = nullptr;  // the mushroom, animated
     SkeletonAnimation* m_MusroomSkeletonAnim = nullptr;
 
     void Init() override;

@@ -360,9 +360,10 @@ void BoardObject::TaskComplete() {
     const float swing = m_NumTile > 2 ? 2 * b->m_Bouncing : b->m_Bouncing;
     const Vector2 rest = Position2D();
     if (isActiveAndEnabled() && b->m_BouncingTime > 0 && swing != 0) {
-        m_Bounce = Tweens::Value(0.f, 1.f, b->m_BouncingTime, [this, rest, swing](float u) {
-                       PlaceAt(Vector2{rest.x, rest.y - swing * std::sin(2 * Mathf::PI * u)});
-                   })
+        m_Bounce = Tweens::Value(0.f, 1.f, b->m_BouncingTime,
+                                 [this, rest, swing](float u) {
+                                     PlaceAt(Vector2{rest.x, rest.y - swing * std::sin(2 * Mathf::PI * u)});
+                                 })
                        .SetEase(Ease::Linear)
                        .SetLink(gameObject())
                        .OnComplete([this, rest] { PlaceAt(rest); });

@@ -34,7 +34,7 @@ public:
     // The board's turn in which this piece's special type last went off
     // (Board::m_Turn; -1: not yet since the piece was lent to the board).
     int m_FiredTurn = -1;
-    int m_NumTile = 0;                   // cells of the last fall; > 2 doubles the bounce
+    int m_NumTile = 0;  // cells of the last fall; > 2 doubles the bounce
     bool m_Falling = false;
     Coroutine m_CoFall;
     std::vector<Vector2> listPosIn;   // portal entry points of the coming fall

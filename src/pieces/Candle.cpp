@@ -36,9 +36,7 @@ void Candle::UpdateSprite() {
     if (m_Sprite && (hp == 1 || hp == 2)) m_Sprite->sprite = Pic("Candle.m_Anim", hp - 1);
 }
 
-void Candle::LostHP() {
-    RedrawOrLeave();
-}
+void Candle::LostHP() { RedrawOrLeave(); }
 
 void Candle::Scramble(Vector2 pos) {
     BoardObject::Scramble(pos);

@@ -6,9 +6,9 @@
 
 class Candy : public BoardObject {
 public:
-    SpriteRenderer* m_Icon = nullptr;        // preview of the special its group would make
-    SpriteRenderer* m_WhiteSprite = nullptr; // white flash while flying into a new special
-    GameObject* m_Overlay = nullptr;         // hint highlight, normally hidden
+    SpriteRenderer* m_Icon = nullptr;         // preview of the special its group would make
+    SpriteRenderer* m_WhiteSprite = nullptr;  // white flash while flying into a new special
+    GameObject* m_Overlay = nullptr;          // hint highlight, normally hidden
     OBJECT_SPECIAL_TYPE m_WillTransform = OBJECT_SPECIAL_TYPE::NONE;
 
     // How far a merging candy first backs away from the new special.

@@ -8,11 +8,11 @@ class ScoreText;
 
 class CandyCooldown : public BoardObject {
 public:
-    SpriteRenderer* m_Icon = nullptr;        // the badge under the number (kept on the candy's layer)
-    int m_Cooldown = kStart;                 // moves left before it goes off
-    ScoreText* m_ScoreText = nullptr;        // shows m_Cooldown
-    SpriteRenderer* m_WhiteSprite = nullptr; // flash while it flies into a new special
-    GameObject* m_Overlay = nullptr;         // hint highlight
+    SpriteRenderer* m_Icon = nullptr;         // the badge under the number (kept on the candy's layer)
+    int m_Cooldown = kStart;                  // moves left before it goes off
+    ScoreText* m_ScoreText = nullptr;         // shows m_Cooldown
+    SpriteRenderer* m_WhiteSprite = nullptr;  // flash while it flies into a new special
+    GameObject* m_Overlay = nullptr;          // hint highlight
     OBJECT_SPECIAL_TYPE m_WillTransform = OBJECT_SPECIAL_TYPE::NONE;
 
     static constexpr int kStart = 30;

@@ -15,9 +15,7 @@ void Card::UpdateSprite() {
     if (m_MapObject && m_Sprite) m_Sprite->sprite = Pic("m_ListCardSprite", m_MapObject->m_HP - 1);
 }
 
-void Card::LostHP() {
-    RedrawOrLeave();
-}
+void Card::LostHP() { RedrawOrLeave(); }
 
 void Card::CreateSpecial(Vector2 pos, int numTile) {
     BoardObject::CreateSpecial(pos, numTile);

@@ -32,7 +32,8 @@ void DropToBot::ActionEndMove() {
     }
     Tile& tile = b->At(m_MapObject->m_X, m_MapObject->m_Y);
     const TileObject* cell = tile.tileObject;
-    if (cell && cell->m_BottomType == OBJECT_BOTTOM_TYPE::DTB_FINISH && cell->m_UpperType != OBJECT_UPPER_TYPE::BASKET) {
+    if (cell && cell->m_BottomType == OBJECT_BOTTOM_TYPE::DTB_FINISH &&
+        cell->m_UpperType != OBJECT_UPPER_TYPE::BASKET) {
         Despawn(true, true, false);
         Pools::Despawn(gameObject());
         BoardCalls::ForceDestroyTile(b, tile);

@@ -15,8 +15,8 @@ class Flyer : public Component {
 public:
     enum Action { OneHitBalloon = 0, Bubble = 1, TwoHitBalloon = 2 };
 
-    SpriteRenderer* m_SR = nullptr;  // a bubble or balloon picture
-    GameObject* m_Balloon = nullptr; // the balloon tree's balloon
+    SpriteRenderer* m_SR = nullptr;   // a bubble or balloon picture
+    GameObject* m_Balloon = nullptr;  // the balloon tree's balloon
 
     static constexpr float kFlightTime = 0.65f;
     static constexpr float kBubbleFlightTime = 0.4f;

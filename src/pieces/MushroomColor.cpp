@@ -15,9 +15,7 @@ void MushroomColor::UpdateSprite() {
     if (c >= 0) m_Sprite->sprite = PieceArt::Pic("m_ListMushroomColorSprite", c);
 }
 
-void MushroomColor::LostHP() {
-    RedrawOrLeave();
-}
+void MushroomColor::LostHP() { RedrawOrLeave(); }
 
 GameObject* MushroomColor::MakeTemplate() {
     GameObject* root = GameObject::Create("MushroomColor");

@@ -100,7 +100,8 @@ bool PictureLists::LoadText(const std::string& text, const std::string& where, s
                 rows.push_back(std::move(row));
             } else {
                 if (!entry.is_string()) {
-                    Fail(error, where + ": list \"" + name + "\" entry " + std::to_string(i) + " is not a picture name");
+                    Fail(error,
+                         where + ": list \"" + name + "\" entry " + std::to_string(i) + " is not a picture name");
                     return false;
                 }
                 rows.front().push_back(entry.get<std::string>());

@@ -7,9 +7,7 @@ namespace PieceArt {
 
 const std::string& Pic(const std::string& list, int index) { return PictureLists::Get().At(list, index); }
 
-const std::string& Pic(const std::string& list, int row, int index) {
-    return PictureLists::Get().At(list, row, index);
-}
+const std::string& Pic(const std::string& list, int row, int index) { return PictureLists::Get().At(list, row, index); }
 
 SpriteRenderer* AddSprite(GameObject* parent, const std::string& name, const std::string& picture, float depthStep,
                           const char* layer, int order) {

@@ -23,8 +23,8 @@ inline int ColorIndex(OBJECT_COLOR color) { return EnumValue(color) - 1; }
 
 // A child object carrying a sprite renderer on the pieces' layer. Later parts
 // draw in front of earlier ones through a small step towards the viewer.
-SpriteRenderer* AddSprite(GameObject* parent, const std::string& name, const std::string& picture,
-                          float depthStep = 0, const char* layer = "Default", int order = 0);
+SpriteRenderer* AddSprite(GameObject* parent, const std::string& name, const std::string& picture, float depthStep = 0,
+                          const char* layer = "Default", int order = 0);
 // A sprite renderer on the object itself.
 SpriteRenderer* AddOwnSprite(GameObject* object, const std::string& picture, const char* layer = "Default",
                              int order = 0);

@@ -104,8 +104,8 @@ const std::string& AnimCurve::SpriteAt(float time) const {
 }
 
 void AnimCurve::AddKey(AnimKey key) {
-    auto at =
-        std::lower_bound(keys.begin(), keys.end(), key.time, [](const AnimKey& k, float t) { return k.time < t; });
+    auto at = std::lower_bound(keys.begin(), keys.end(), key.time,
+                               [](const AnimKey& k, float t) { return k.time < t; });
     if (at != keys.end() && at->time == key.time)
         *at = std::move(key);
     else
@@ -216,16 +216,11 @@ struct FormError {
 
 const char* PropertyName(AnimProperty p) {
     switch (p) {
-        case AnimProperty::Offset:
-            return "offset";
-        case AnimProperty::Scale:
-            return "scale";
-        case AnimProperty::Rotation:
-            return "rotation";
-        case AnimProperty::Alpha:
-            return "alpha";
-        case AnimProperty::Sprite:
-            return "sprite";
+        case AnimProperty::Offset: return "offset";
+        case AnimProperty::Scale: return "scale";
+        case AnimProperty::Rotation: return "rotation";
+        case AnimProperty::Alpha: return "alpha";
+        case AnimProperty::Sprite: return "sprite";
     }
     return "?";
 }
@@ -274,19 +269,11 @@ AnimKey ReadKey(const json& k, AnimProperty property, const std::string& where) 
     if (!k.contains("v")) throw FormError{where, "the key has no value \"v\""};
     const json& v = k["v"];
     switch (property) {
-        case AnimProperty::Offset:
-            key.value = Pair(v, where, false);
-            break;
-        case AnimProperty::Scale:
-            key.value = Pair(v, where, true);
-            break;
+        case AnimProperty::Offset: key.value = Pair(v, where, false); break;
+        case AnimProperty::Scale: key.value = Pair(v, where, true); break;
         case AnimProperty::Rotation:
-        case AnimProperty::Alpha:
-            key.value = {Number(v, where, "the value"), 0};
-            break;
-        case AnimProperty::Sprite:
-            key.sprite = Text(v, where, "the value");
-            break;
+        case AnimProperty::Alpha: key.value = {Number(v, where, "the value"), 0}; break;
+        case AnimProperty::Sprite: key.sprite = Text(v, where, "the value"); break;
     }
     if (k.contains("ease")) {
         std::string name = Text(k["ease"], where, "\"ease\"");
@@ -618,12 +605,8 @@ void AnimationPlayer::ApplyClip(const AnimationClip& clip, float time, int layer
                 tr.localScale = {rest.scale.x * v.x, rest.scale.y * v.y, rest.scale.z};
                 break;
             }
-            case AnimProperty::Alpha:
-                AnimLook::SetAlpha(target, curve.Evaluate(time).x);
-                break;
-            case AnimProperty::Sprite:
-                AnimLook::SetSprite(target, WithSkin(curve.SpriteAt(time), skin));
-                break;
+            case AnimProperty::Alpha: AnimLook::SetAlpha(target, curve.Evaluate(time).x); break;
+            case AnimProperty::Sprite: AnimLook::SetSprite(target, WithSkin(curve.SpriteAt(time), skin)); break;
         }
     }
 }

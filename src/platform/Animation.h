@@ -86,8 +86,8 @@ enum class AnimProperty { Offset, Scale, Rotation, Alpha, Sprite };
 
 struct AnimKey {
     float time = 0;
-    Vector2 value{};     // offset and scale use x and y; rotation and alpha x
-    std::string sprite;  // sprite keys
+    Vector2 value{};           // offset and scale use x and y; rotation and alpha x
+    std::string sprite;        // sprite keys
     Ease ease = Ease::Linear;  // the way from this key to the next
 };
 
@@ -297,8 +297,8 @@ public:
     struct TrackEntry {
         std::string animation;
         bool loop = false;
-        float delay = 0;     // queued entries: seconds after the previous one's (first) end
-        float time = 0;      // seconds since this entry started; negative while waiting
+        float delay = 0;  // queued entries: seconds after the previous one's (first) end
+        float time = 0;   // seconds since this entry started; negative while waiting
         int completions = 0;
         std::function<void()> complete;  // each time the animation reaches its end
         // Queued entries: the previous entry's time at which this one starts

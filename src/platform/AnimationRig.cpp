@@ -14,7 +14,6 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
-
 bool ReadPair(const ojson& v, Vector2* out) {
     if (v.is_number()) {
         *out = {v.get<float>(), v.get<float>()};

@@ -15,10 +15,10 @@ struct AnimationRigSlot {
     std::string name;    // "" the object itself; "A/B" a child B of the slot A
     std::string sprite;  // "" an empty part (a pivot)
     bool hasSize = false;
-    Vector2 size{};      // world units before scale (hasSize false: the picture's natural size)
+    Vector2 size{};  // world units before scale (hasSize false: the picture's natural size)
     Vector2 offset{};
     float rotation = 0;
-    int order = 0;       // drawing order within the set
+    int order = 0;                 // drawing order within the set
     Color color = Color::White();  // alpha included
 };
 

@@ -1,6 +1,5 @@
 #include "platform/Archive.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>

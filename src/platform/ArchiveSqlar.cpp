@@ -27,8 +27,7 @@ public:
         sqlite3_bind_text(m_Read, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(m_Read);
         if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE)
-                Log::Error(m_Path + ": cannot read entry \"" + name + "\": " + sqlite3_errmsg(m_Db));
+            if (rc != SQLITE_DONE) Log::Error(m_Path + ": cannot read entry \"" + name + "\": " + sqlite3_errmsg(m_Db));
             sqlite3_reset(m_Read);
             return std::nullopt;
         }
@@ -70,10 +69,12 @@ public:
     }
 
 private:
-    std::optional<std::string> Inflate(const std::string& name, const void* data, int stored, sqlite3_int64 size) const {
+    std::optional<std::string> Inflate(const std::string& name, const void* data, int stored,
+                                       sqlite3_int64 size) const {
         std::string out(size_t(size), '\0');
         uLongf outLen = uLongf(size);
-        int zr = uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen, static_cast<const Bytef*>(data), uLong(stored));
+        int zr = uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen, static_cast<const Bytef*>(data),
+                            uLong(stored));
         if (zr != Z_OK || outLen != uLongf(size)) {
             Log::Error(m_Path + ": entry \"" + name + "\" is damaged (" +
                        (zr == Z_OK ? std::string("wrong size") : std::string(zError(zr))) + ")");
@@ -116,8 +117,7 @@ std::unique_ptr<AssetArchive> AssetArchive::Open(const std::string& path, std::s
     };
     // A damaged file shows itself here rather than at the first level lookup.
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db));
     rc = sqlite3_step(check);
     std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
                               ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))

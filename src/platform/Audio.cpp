@@ -26,4 +26,6 @@ std::unique_ptr<IAudio>& Slot() {
 }  // namespace
 
 IAudio& Audio::Get() { return *Slot(); }
-void Audio::Set(std::unique_ptr<IAudio> audio) { Slot() = audio ? std::move(audio) : std::make_unique<HeadlessAudio>(); }
+void Audio::Set(std::unique_ptr<IAudio> audio) {
+    Slot() = audio ? std::move(audio) : std::make_unique<HeadlessAudio>();
+}

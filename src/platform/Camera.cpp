@@ -30,8 +30,8 @@ const bool g_Installed = [] {
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     Vector3 p = transform().position();
     float upp = UnitsPerPixel();
-    return {p.x + (screen.x - float(Screen::width) * 0.5f) * upp,
-            p.y + (screen.y - float(Screen::height) * 0.5f) * upp, p.z + screen.z};
+    return {p.x + (screen.x - float(Screen::width) * 0.5f) * upp, p.y + (screen.y - float(Screen::height) * 0.5f) * upp,
+            p.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

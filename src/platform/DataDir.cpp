@@ -61,12 +61,10 @@ std::string DataDir::Locate(const std::string& option) {
 }
 
 std::string DataDir::Prepare(const std::string& folder) {
-    if (folder.empty())
-        return "no data folder: give --data-dir, or set TAPFALL_DATA_DIR, XDG_DATA_HOME or HOME";
+    if (folder.empty()) return "no data folder: give --data-dir, or set TAPFALL_DATA_DIR, XDG_DATA_HOME or HOME";
     std::error_code ec;
     fs::file_status st = fs::status(folder, ec);
-    if (fs::exists(st) && !fs::is_directory(st))
-        return "the data folder " + folder + " exists but is not a folder";
+    if (fs::exists(st) && !fs::is_directory(st)) return "the data folder " + folder + " exists but is not a folder";
     if (!fs::exists(st)) {
         fs::create_directories(folder, ec);
         if (ec) return "cannot create the data folder " + folder + ": " + ec.message();

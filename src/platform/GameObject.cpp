@@ -37,8 +37,8 @@ struct SceneState {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> components;  // nullptr where one was removed
     size_t removedComponents = 0;
-    SlotBits active;                      // isActiveAndEnabled()
-    SlotBits hooks[3];                    // not started yet; may update; may late-update
+    SlotBits active;    // isActiveAndEnabled()
+    SlotBits hooks[3];  // not started yet; may update; may late-update
     std::unordered_set<const GameObject*> live;
     std::vector<GameObject*> pendingDestroy;
     uint64_t nextCreation = 1;
@@ -58,9 +58,7 @@ void Notify(GameObject* object, GameObject::Event event) {
 
 // ---------------------------------------------------------------- Transform
 
-Transform* Transform::parent() const {
-    return m_Owner && m_Owner->parent() ? &m_Owner->parent()->transform : nullptr;
-}
+Transform* Transform::parent() const { return m_Owner && m_Owner->parent() ? &m_Owner->parent()->transform : nullptr; }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
     float sx = p.x * localScale.x, sy = p.y * localScale.y;
@@ -201,8 +199,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 void GameObject::RemoveComponent(Component* component) {
-    auto it = std::find_if(m_Components.begin(), m_Components.end(),
-                           [&](auto& c) { return c.get() == component; });
+    auto it = std::find_if(m_Components.begin(), m_Components.end(), [&](auto& c) { return c.get() == component; });
     if (it == m_Components.end()) return;
     component->SetActiveState(false);
     component->OnDestroy();
@@ -400,8 +397,7 @@ const Component::Slots& Component::LoopSlots() {
     // their contents, never the vectors themselves).
     static const Slots slots = [] {
         SceneState& s = Scene();
-        return Slots{&s.components, &s.active.words(),
-                     {&s.hooks[0].words(), &s.hooks[1].words(), &s.hooks[2].words()}};
+        return Slots{&s.components, &s.active.words(), {&s.hooks[0].words(), &s.hooks[1].words(), &s.hooks[2].words()}};
     }();
     return slots;
 }

@@ -67,8 +67,8 @@ public:
     // same scene: every copy lent out is taken back, the copies made since
     // the pool was prepared (when it ran dry) are destroyed, the shelf is put
     // back in the order its copies were made, and each copy lent out since
-    // the last recall counts as never started and hears OnRecalled. The copies are lent out again in the order, and wake up in the
-    // way, of a freshly prepared pool.
+    // the last recall counts as never started and hears OnRecalled. The copies are lent out again in the order, and
+    // wake up in the way, of a freshly prepared pool.
     static void RecallAll();
 
     // Forgets every pool (Engine::Reset does it; the objects go with the scene).

@@ -82,7 +82,8 @@ bool ParseLength(const std::string& s, float& out) {
     float v = std::strtof(s.c_str(), &end);
     if (end == s.c_str()) return false;
     std::string unit(end);
-    unit.erase(std::remove_if(unit.begin(), unit.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+    unit.erase(std::remove_if(unit.begin(), unit.end(),
+                              [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
                unit.end());
     if (!unit.empty() && unit != "px") return false;
     out = v;
@@ -128,7 +129,8 @@ std::string Sprites::PathOf(const std::string& sprite) {
         for (auto it = std::filesystem::recursive_directory_iterator(c.folder, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
             const auto& path = it->path();
-            if (path.extension() == ".svg" && it->is_regular_file(ec)) c.byStem.emplace(path.stem().string(), path.string());
+            if (path.extension() == ".svg" && it->is_regular_file(ec))
+                c.byStem.emplace(path.stem().string(), path.string());
         }
     }
     auto found = c.byStem.find(sprite);

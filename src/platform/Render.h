@@ -70,9 +70,15 @@ public:
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Text placed in the world; the object's position is the anchor point.
@@ -105,30 +111,30 @@ public:
 class ParticleEmitter : public CloneableComponent<ParticleEmitter, Renderer> {
 public:
     struct Particle {
-        Vector3 position;   // world (or local when !worldSpace)
-        Vector2 velocity;   // units per second
+        Vector3 position;  // world (or local when !worldSpace)
+        Vector2 velocity;  // units per second
         float age = 0;
         float lifetime = 1;
         float rotation = 0;       // degrees
         float rotationSpeed = 0;  // degrees per second
     };
 
-    std::string sprite;               // empty: a soft square of the colour
-    int burstCount = 10;              // particles at Play()
-    float rate = 0;                   // particles per second while emitting
-    float duration = 0;               // seconds of rate emission; 0 with loop: forever
-    bool loop = false;                // keep emitting at `rate` until Stop()
-    bool playOnEnable = false;        // Play() whenever the object becomes active
-    bool worldSpace = true;           // particles stay where they were born
+    std::string sprite;         // empty: a soft square of the colour
+    int burstCount = 10;        // particles at Play()
+    float rate = 0;             // particles per second while emitting
+    float duration = 0;         // seconds of rate emission; 0 with loop: forever
+    bool loop = false;          // keep emitting at `rate` until Stop()
+    bool playOnEnable = false;  // Play() whenever the object becomes active
+    bool worldSpace = true;     // particles stay where they were born
     int maxParticles = 256;
-    Vector2 lifetime{0.5f, 1.0f};     // seconds, min..max
-    Vector2 speed{1.0f, 2.0f};        // units per second, min..max
-    Vector2 angle{0.f, 360.f};        // direction in degrees, min..max (0 = +x, 90 = up)
-    Vector2 spawnRadius{0.f, 0.f};    // distance from the centre at birth, min..max
-    float gravity = 0;                // units per second squared, pulling down
-    float drag = 0;                   // fraction of speed lost per second
-    float startScale = 0.3f;          // world size at birth
-    float endScale = 0.0f;            // world size at death
+    Vector2 lifetime{0.5f, 1.0f};   // seconds, min..max
+    Vector2 speed{1.0f, 2.0f};      // units per second, min..max
+    Vector2 angle{0.f, 360.f};      // direction in degrees, min..max (0 = +x, 90 = up)
+    Vector2 spawnRadius{0.f, 0.f};  // distance from the centre at birth, min..max
+    float gravity = 0;              // units per second squared, pulling down
+    float drag = 0;                 // fraction of speed lost per second
+    float startScale = 0.3f;        // world size at birth
+    float endScale = 0.0f;          // world size at death
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     Vector2 rotationSpeed{0.f, 0.f};  // degrees per second, min..max
@@ -157,8 +163,8 @@ public:
 private:
     std::vector<Particle> m_Particles;
     bool m_Emitting = false;
-    float m_EmitTime = 0;    // seconds since Play
-    float m_EmitCarry = 0;   // fractional particles owed by `rate`
+    float m_EmitTime = 0;   // seconds since Play
+    float m_EmitCarry = 0;  // fractional particles owed by `rate`
 };
 
 enum class DrawKind { Sprite, Text, Line, Particle, UIImage, UIText };
@@ -176,14 +182,14 @@ struct DrawItem {
     int order = 0;
     float depth = 0;
     uint64_t creation = 0;
-    int subIndex = 0;  // particles of one emitter: birth order
+    int subIndex = 0;          // particles of one emitter: birth order
     bool staticLayer = false;  // see Renderer::staticLayer
 
     std::string sprite;
     Color color = Color::White();
-    Vector3 position{};    // centre (sprites, particles), anchor (text)
-    Vector2 size{};        // world (or pixel) size, scale included
-    float rotation = 0;    // degrees, counter-clockwise
+    Vector3 position{};  // centre (sprites, particles), anchor (text)
+    Vector2 size{};      // world (or pixel) size, scale included
+    float rotation = 0;  // degrees, counter-clockwise
     bool flipX = false;
     bool flipY = false;
 

@@ -50,8 +50,7 @@ void Resume(const std::shared_ptr<SequenceState>& sp) {
             try {
                 std::rethrow_exception(err);
             } catch (const std::exception& e) {
-                Log::Error("Sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name) +
-                           " failed: " + e.what());
+                Log::Error("Sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name) + " failed: " + e.what());
             } catch (...) {
                 Log::Error("Sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name) +
                            " failed with an unknown exception");

@@ -23,8 +23,8 @@ constexpr const char* kInt = "int";
 constexpr const char* kFloat = "float";
 constexpr const char* kString = "string";
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char*
+    kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
 
 // How a file turned out when opened.
 enum class OpenState {
@@ -252,7 +252,8 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOrRecover(const std::string& path)
     // A store in a folder the game cannot write is read like a read-only
     // file: its journal could not be kept next to it.
     bool folderWritable = ::access((parent.empty() ? std::string(".") : parent.string()).c_str(), W_OK) == 0;
-    Opened o = folderWritable || !Exists(path) ? OpenChecked(path) : Opened{nullptr, OpenState::ReadOnly, "in a read-only folder"};
+    Opened o = folderWritable || !Exists(path) ? OpenChecked(path)
+                                               : Opened{nullptr, OpenState::ReadOnly, "in a read-only folder"};
     if (o.state == OpenState::ReadOnly || (o.state == OpenState::Unusable && Exists(path))) {
         std::string reason;
         if (sqlite3* copy = OpenReadOnlyCopy(path, &reason)) {
@@ -273,10 +274,10 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOrRecover(const std::string& path)
     if (o.state == OpenState::Damaged) {
         std::string error;
         if (!MoveAside(path, &aside, &error))
-            return inMemory("Progress store " + path + " is unreadable (" + o.reason + ") and could not be moved aside (" +
-                            error + ")");
+            return inMemory("Progress store " + path + " is unreadable (" + o.reason +
+                            ") and could not be moved aside (" + error + ")");
         Log::Warning("Progress store " + path + " is unreadable (" + o.reason + "); moved it to " + aside +
-                   " and started a fresh one");
+                     " and started a fresh one");
         o = OpenChecked(path);
     }
     if (o.state != OpenState::Ready) return inMemory("Cannot use the progress store " + path + " (" + o.reason + ")");

@@ -56,13 +56,11 @@ float Easing::Evaluate(Ease ease, float t) {
         case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.f) / 2;
         case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
         case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
-        case Ease::InOutExpo:
-            return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
+        case Ease::InOutExpo: return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
         case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
         case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             float u = t - 1;
@@ -94,10 +92,10 @@ float Easing::Evaluate(Ease ease, float t) {
 
 const char* Easing::Name(Ease ease) {
     static const char* const names[] = {
-        "Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",    "OutQuad",     "InOutQuad",
-        "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",   "OutQuart",  "InOutQuart",  "InExpo",
-        "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc", "InBack",      "OutBack",
-        "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce", "InOutBounce",
+        "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+        "InCubic",   "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InExpo",
+        "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",      "InOutCirc", "InBack",     "OutBack",
+        "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce",  "OutBounce",  "InOutBounce",
     };
     static_assert(sizeof(names) / sizeof(names[0]) == size_t(Ease::Count));
     size_t i = size_t(ease);
@@ -468,8 +466,7 @@ struct SequenceCore : TweenCore {
     void Startup() override { duration = float(length); }
 
     void Place(double at, std::shared_ptr<TweenCore> tween, std::function<void()> callback) {
-        auto pos = std::upper_bound(items.begin(), items.end(), at,
-                                    [](double a, const Item& it) { return a < it.at; });
+        auto pos = std::upper_bound(items.begin(), items.end(), at, [](double a, const Item& it) { return a < it.at; });
         items.insert(pos, Item{at, std::move(tween), std::move(callback)});
     }
 
@@ -506,8 +503,8 @@ struct SequenceCore : TweenCore {
             bool forward = !(yoyo && (loop & 1));
             RenderTo(forward ? length : 0);
             ++loop;
-            if (!yoyo) RenderTo(0);                   // rewind for the next loop
-            if (!(yoyo && (loop & 1))) time = -1;     // a forward leg fires its callbacks again
+            if (!yoyo) RenderTo(0);                // rewind for the next loop
+            if (!(yoyo && (loop & 1))) time = -1;  // a forward leg fires its callbacks again
         }
         if (!alive) return done;
         bool forward = !(yoyo && (target & 1));
@@ -589,7 +586,9 @@ void OnObjectEvent(GameObject* object, GameObject::Event) {
 
 namespace {
 // Position of a transform, world or local.
-Vector3 GetPos(GameObject* g, Space s) { return s == Space::World ? g->transform.position() : g->transform.localPosition; }
+Vector3 GetPos(GameObject* g, Space s) {
+    return s == Space::World ? g->transform.position() : g->transform.localPosition;
+}
 void SetPos(GameObject* g, Space s, Vector3 v) {
     if (s == Space::World)
         g->transform.SetPosition(v);
@@ -1170,8 +1169,7 @@ Tween Tweens::PunchPosition(GameObject* g, Vector3 punch, float d, int vibrato, 
 }
 Tween Tweens::PunchRotation(GameObject* g, float punch, float d, int vibrato, float elasticity) {
     if (!Usable(g, "PunchRotation")) return {};
-    return Finish(std::make_shared<PunchCore>(g, PunchKind::Rotation, Vector3{punch, 0, 0}, vibrato, elasticity), d,
-                  g);
+    return Finish(std::make_shared<PunchCore>(g, PunchKind::Rotation, Vector3{punch, 0, 0}, vibrato, elasticity), d, g);
 }
 
 Tween Tweens::Fade(GameObject* g, float alpha, float d, bool children) {
@@ -1193,8 +1191,8 @@ Tween Tweens::ColorTo(Component* visual, Color to, float d) {
     return Finish(std::make_shared<ColorCore>(g, visual, false, false, to), d, g);
 }
 
-Tween Tweens::AnchorPos(GameObject* owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
-                        Vector2 to, float d) {
+Tween Tweens::AnchorPos(GameObject* owner, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to,
+                        float d) {
     if (!Usable(owner, "AnchorPos")) return {};
     auto core = std::make_shared<ValueCore<Vector2>>();
     core->get = std::move(get);

@@ -37,15 +37,33 @@ struct SequenceCore;
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,        // anticipation / overshoot
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,  // anticipation / overshoot
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
     Count
 };
 
@@ -196,8 +214,8 @@ public:
     // cubic (two) Bezier curve to `to`.
     static Tween MoveQuadratic(GameObject* object, Vector3 control, Vector3 to, float duration,
                                Space space = Space::World);
-    static Tween MoveCubic(GameObject* object, Vector3 control1, Vector3 control2, Vector3 to,
-                           float duration, Space space = Space::World);
+    static Tween MoveCubic(GameObject* object, Vector3 control1, Vector3 control2, Vector3 to, float duration,
+                           Space space = Space::World);
     // Along a path through every point, from the first to exactly the last, at
     // constant speed (before easing).
     static Tween Path(GameObject* object, std::vector<Vector3> points, float duration,
@@ -214,8 +232,7 @@ public:
     static Tween RotateLocal(GameObject* object, float toDegrees, float duration);
     // Swings by `punch` from the current value and settles back on it:
     // `vibrato` half-swings, `elasticity` (0..1) how far it swings past the start.
-    static Tween PunchScale(GameObject* object, Vector3 punch, float duration, int vibrato = 10,
-                            float elasticity = 1);
+    static Tween PunchScale(GameObject* object, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
     static Tween PunchPosition(GameObject* object, Vector3 punch, float duration, int vibrato = 10,
                                float elasticity = 1);
     static Tween PunchRotation(GameObject* object, float punchDegrees, float duration, int vibrato = 10,
@@ -260,5 +277,4 @@ public:
     static void Clear();
     // Advances every tween; the frame loop calls it after Update and sequences.
     static void Update();
-
 };

@@ -123,9 +123,9 @@ public:
         bool Any() const { return left > 0 || right > 0 || top > 0 || bottom > 0; }
     };
 
-    std::string sprite;      // empty: a plain rectangle of the colour
+    std::string sprite;        // empty: a plain rectangle of the colour
     bool staticLayer = false;  // part of a screen's still backdrop (see Renderer::staticLayer)
-    float fillAmount = 1;    // 0..1; below 1 only part of the picture shows
+    float fillAmount = 1;      // 0..1; below 1 only part of the picture shows
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.
@@ -144,7 +144,7 @@ public:
     float fontSize = 40;  // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
-    bool wrap = true;  // break lines at the rectangle's width
+    bool wrap = true;                // break lines at the rectangle's width
     Color outlineColor{0, 0, 0, 0};  // alpha 0: none
     Color shadowColor{0, 0, 0, 0};   // alpha 0: none
     Vector2 shadowOffset{3, -3};     // canvas units

@@ -133,8 +133,8 @@ void BuildStarBar(GameObject* panel) {
         const float x = 300 + 580 * at[i];
         UIImage* socket = Image(barObject, "Socket " + std::to_string(i + 1), Picture("star_mark_socket"));
         PlaceCentre(socket->gameObject(), x, 250, sizes[i], sizes[i]);
-        UIImage* mark =
-            Image(barObject, "Star " + std::to_string(i + 1), Picture(("star_mark_" + std::to_string(i + 1)).c_str()));
+        UIImage* mark = Image(barObject, "Star " + std::to_string(i + 1),
+                              Picture(("star_mark_" + std::to_string(i + 1)).c_str()));
         PlaceCentre(mark->gameObject(), x, 250, sizes[i], sizes[i]);
         mark->gameObject()->SetActive(false);
         bar->m_StarBar.push_back(mark->gameObject());

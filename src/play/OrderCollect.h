@@ -24,10 +24,10 @@ public:
     bool isMoving = false;               // the per-frame path flight runs
     float flyTime = 0;                   // path parameter: 0 at launch, lands at 1
     UIOrderItem* m_CurrentTarget = nullptr;
-    float speedMove = 1;                 // path parameter per second
-    int myZ = 0;                         // UIOrder.count at launch; the flight's depth
-    int currentID = 0;                   // OBJECT_ID of the launching piece
-    bool callRorate = false;             // the drop-to-bottom spin has started
+    float speedMove = 1;      // path parameter per second
+    int myZ = 0;              // UIOrder.count at launch; the flight's depth
+    int currentID = 0;        // OBJECT_ID of the launching piece
+    bool callRorate = false;  // the drop-to-bottom spin has started
 
     // Distances of the drop-to-bottom flight are measured in panel units of
     // this many per world unit (its speed is 0.01 per panel unit).

@@ -43,6 +43,4 @@ void UIOrderItem::EatText() {
     }
 }
 
-Vector3 UIOrderItem::TargetPosition() const {
-    return WorldPositionOf(m_Image ? m_Image->gameObject() : gameObject());
-}
+Vector3 UIOrderItem::TargetPosition() const { return WorldPositionOf(m_Image ? m_Image->gameObject() : gameObject()); }

@@ -18,16 +18,16 @@ class UIText;
 
 class UIOrderItem : public Component {
 public:
-    UIImage* m_Image = nullptr;         // the goal's main picture
-    UIImage* m_Icon = nullptr;          // optional overlay picture
-    UIText* m_LabelQuantity = nullptr;  // the number still needed, as shown
-    std::optional<MapObject> m_MapObject;  // the goal's kind; empty: no goal in this slot
+    UIImage* m_Image = nullptr;             // the goal's main picture
+    UIImage* m_Icon = nullptr;              // optional overlay picture
+    UIText* m_LabelQuantity = nullptr;      // the number still needed, as shown
+    std::optional<MapObject> m_MapObject;   // the goal's kind; empty: no goal in this slot
     GameObject* m_EffectCollect = nullptr;  // landing effect (deactivates itself)
     GameObject* m_Tick = nullptr;           // shown instead of the number once met
-    int m_Quantity = 0;       // pieces still needed (logical count), never below 0
-    int m_HP = 1;             // the goal entry's HP; selects the balloon kind for BALLOON goals
-    int m_QuantityText = 0;   // the number shown; trails m_Quantity by the flights in the air
-    int m_EarnThisTurn = 0;   // pieces counted since the last refill
+    int m_Quantity = 0;                     // pieces still needed (logical count), never below 0
+    int m_HP = 1;                           // the goal entry's HP; selects the balloon kind for BALLOON goals
+    int m_QuantityText = 0;                 // the number shown; trails m_Quantity by the flights in the air
+    int m_EarnThisTurn = 0;                 // pieces counted since the last refill
 
     // Fills the slot: main picture at its native size, the overlay (shown at
     // its native size when given, hidden otherwise), the shown count.

@@ -12,10 +12,10 @@ class UIImage;
 
 class UIStarBar : public Component {
 public:
-    std::vector<GameObject*> m_StarBar;  // star marks for thresholds 1, 2, 3
-    std::array<int, 3> m_StarScore{};    // the thresholds
-    UIImage* m_ImageProg = nullptr;      // the bar (fill amount 0..1)
-    int state = 0;                       // thresholds passed and confirmed (0..2)
+    std::vector<GameObject*> m_StarBar;       // star marks for thresholds 1, 2, 3
+    std::array<int, 3> m_StarScore{};         // the thresholds
+    UIImage* m_ImageProg = nullptr;           // the bar (fill amount 0..1)
+    int state = 0;                            // thresholds passed and confirmed (0..2)
     float s1 = 0.17f, s2 = 0.45f, s3 = 1.0f;  // fills at star 1, star 2 and the end
     float m_UpSpeed = 0.75f;                  // smoothing rate of the fill
     bool effectShowed = false;                // the third mark has been lit

@@ -9,9 +9,7 @@
 namespace {
 // A stored level outside the campaign (a damaged or edited store) reads as the
 // nearest level of it.
-int StoredLevel(const std::string& key) {
-    return std::clamp(PlayerPrefs::GetInt(key, 1), 1, GlobalConfig::MAX_LEVEL);
-}
+int StoredLevel(const std::string& key) { return std::clamp(PlayerPrefs::GetInt(key, 1), 1, GlobalConfig::MAX_LEVEL); }
 }  // namespace
 
 void PlayerInfo::Load() { m_CurrentLevel = GetCurrentLevel(); }

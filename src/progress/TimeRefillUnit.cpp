@@ -142,8 +142,8 @@ std::string TimeRefillUnit::FormatTime(TimePoint t) {
 
 std::optional<TimeRefillUnit::TimePoint> TimeRefillUnit::ParseTime(const std::string& text) {
     int year, month, day, hour, minute, second, used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
-                    &used) != 6 ||
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) !=
+            6 ||
         size_t(used) != text.size())
         return std::nullopt;
     // The game's clock counts in nanoseconds and ends in 2262: a year beyond

@@ -18,9 +18,9 @@ public:
     int m_TimeForRefill = 72000;  // seconds for one unit to come back
     int m_MaxVlue = 1;            // refilling stops here
     int m_CurrentValue = 5;
-    int m_DefaultValue = 5;       // the value when nothing is stored yet
-    TimePoint m_LastTimeChange;   // the next unit is due m_TimeForRefill after this
-    int m_TimeToNextAdd = 0;      // seconds to the next unit; meaningful below the cap
+    int m_DefaultValue = 5;      // the value when nothing is stored yet
+    TimePoint m_LastTimeChange;  // the next unit is due m_TimeForRefill after this
+    int m_TimeToNextAdd = 0;     // seconds to the next unit; meaningful below the cap
     std::string m_KeyValue = "LifeTime";
     std::string m_KeyTime = "LastTimeAdd";
     RefillCallback m_RefillCallback;  // after each unit credited by time

@@ -28,8 +28,8 @@ void BackgroundManager::LoadBG() {
     m_CurrentBg.clear();
     savedNumLoad = index;
 
-    const std::string path =
-        index >= 0 && index < int(m_ListTextAssetsBG.size()) ? m_ListTextAssetsBG[size_t(index)] : std::string();
+    const std::string path = index >= 0 && index < int(m_ListTextAssetsBG.size()) ? m_ListTextAssetsBG[size_t(index)]
+                                                                                  : std::string();
     std::optional<std::string> picture = LoadSpriteFromBytesFile(path, 0);
     if (picture) {
         if (m_BGProg) m_BGProg->sprite = *picture;

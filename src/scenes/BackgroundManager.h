@@ -22,7 +22,7 @@ public:
     // How many backgrounds take turns.
     static constexpr int kBackgroundCount = 5;
 
-    std::string m_CurrentBg;                     // the picture shown now ("" before the first load)
+    std::string m_CurrentBg;                      // the picture shown now ("" before the first load)
     std::vector<std::string> m_ListTextAssetsBG;  // picture per background, in turn order
     std::vector<GameObject*> m_ListChar;          // decoration per background (entries may be null)
     SpriteRenderer* m_BGIngame = nullptr;         // behind the board (optional)

@@ -87,8 +87,8 @@ BoardScene* BoardScene::Build(GameObject* canvas) {
     scene->m_Camera->orthographicSize = kOrthographicSize;
     scene->m_Camera->backgroundColor = {0.16f, 0.2f, 0.42f, 1};
 
-    scene->m_Background = MakeWorldPicture("Background", nullptr, BackgroundFor(1), BackgroundBaseSize(),
-                                           "Background", 0);
+    scene->m_Background = MakeWorldPicture("Background", nullptr, BackgroundFor(1), BackgroundBaseSize(), "Background",
+                                           0);
     scene->m_Background->transform.localScale = {CameraScaler::kBackgroundScale, CameraScaler::kBackgroundScale,
                                                  CameraScaler::kBackgroundScale};
     scene->m_Background->transform.localPosition = {0, kBunny - 0.2f, 0};
@@ -132,8 +132,8 @@ BoardScene* BoardScene::Build(GameObject* canvas) {
     board->m_TimeUp = MakeWorldPicture("TimeUp", boardObject, UiPicture("banner_time_up"), {7.5f, 2.6f}, "Overlay", 1);
     board->m_TimeUp->SetActive(false);
     // The few-moves warning: its picture (ten or five) is chosen when it shows.
-    board->m_PopupWarning =
-        MakeWorldPicture("PopupWarning", boardObject, UiPicture("warning_ten"), {6.4f, 4.4f}, "Overlay", 2);
+    board->m_PopupWarning = MakeWorldPicture("PopupWarning", boardObject, UiPicture("warning_ten"), {6.4f, 4.4f},
+                                             "Overlay", 2);
     GameObject* warningWords = GameObject::Create("Words", board->m_PopupWarning);
     warningWords->transform.localPosition = {0, -1.12f, 0};
     auto* words = warningWords->AddComponent<TextRenderer>();

@@ -105,7 +105,8 @@ ButtonBooster* MakeButton(GameObject* row, const std::string& name, const char* 
         button->m_CooldownBack->SetActive(false);
         button->m_LabelCooldown->gameObject()->SetActive(false);
     }
-    button->m_CountBadge = Sprite(g, "CountBadge", "booster_count_badge", {0.78f, 0.78f}, 6, {0.74f, -0.7f})->gameObject();
+    button->m_CountBadge = Sprite(g, "CountBadge", "booster_count_badge", {0.78f, 0.78f}, 6, {0.74f, -0.7f})
+                               ->gameObject();
     button->m_TextCount = Label(g, "Count", 0.42f, 7, {0.74f, -0.7f});
     button->m_TextCount->text = "0";
     OnLayer(g, "Foreground");

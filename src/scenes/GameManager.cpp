@@ -92,7 +92,8 @@ void GameManager::ResetBooster() { m_BoosterManager.Reset(); }
 void GameManager::LoadBoosterTemplates() {
     if (!m_ListBoosterTemplate.empty()) return;
     // The animation set of each type; SWAP, SCRAMBLE and RAINBOW have none.
-    const char* sets[8] = {"booster_pop", nullptr, nullptr, "boosters", "boosters", "boosters", "booster_bomb", nullptr};
+    const char* sets[8] = {"booster_pop", nullptr,    nullptr,        "boosters",
+                           "boosters",    "boosters", "booster_bomb", nullptr};
     // The line boosters put their own picture on the arrow.
     const char* arrows[8] = {nullptr, nullptr, nullptr, "booster_vh", "booster_v", "booster_h", nullptr, nullptr};
     m_ListBoosterTemplate.assign(8, nullptr);

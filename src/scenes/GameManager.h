@@ -82,7 +82,7 @@ public:
     static inline std::vector<std::string> preloadAssets;
     std::unique_ptr<AssetArchive> bundle;  // the opened level archive, or empty
     std::unique_ptr<TimeRefillUnit> m_LifeRefillCounter;
-    PlayerInfo* m_PlayerInfo = nullptr;  // a component on this object
+    PlayerInfo* m_PlayerInfo = nullptr;            // a component on this object
     TutorialManager* m_TutorialManager = nullptr;  // a component on this object
-    bool IsAI = false;                   // automatic play: popups answer themselves
+    bool IsAI = false;                             // automatic play: popups answer themselves
 };

@@ -114,7 +114,7 @@ std::shared_ptr<const AnimationSet> LoopSet(const std::string& name, const std::
 // A smooth back-and-forth of `amount` over `period` seconds, started at
 // `phase` (0..1) of its cycle, so that neighbours can move out of step.
 std::shared_ptr<const AnimationSet> Bob(const std::string& name, Vector2 amount, float period, float phase,
-                                         AnimProperty property = AnimProperty::Offset, Vector2 base = {0, 0}) {
+                                        AnimProperty property = AnimProperty::Offset, Vector2 base = {0, 0}) {
     return LoopSet(name, [&](AnimationClip& clip) {
         constexpr int kSteps = 16;
         for (int i = 0; i <= kSteps; ++i) {
@@ -262,8 +262,8 @@ void BuildTitle(GameObject* parent) {
     int i = 0;
     for (const Letter& l : letters) {
         float w = l.advance * size;
-        UIText* t = Text(title, std::string("Letter") + std::to_string(i), std::string(1, l.c), size,
-                         {x + w / 2, 40}, {w + 60, size * 1.4f}, UIColors::Hex(l.colour), true);
+        UIText* t = Text(title, std::string("Letter") + std::to_string(i), std::string(1, l.c), size, {x + w / 2, 40},
+                         {w + 60, size * 1.4f}, UIColors::Hex(l.colour), true);
         t->wrap = false;
         Stroke(t, Color::White(), UIColors::Hex(UIColors::kInk, 0.85f), {0, -12});
         Play(t->gameObject(), Bob("title_letter", {0, 12}, 2.2f, -0.09f * float(i)));
@@ -296,8 +296,7 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
     parts.menu->m_LabelLife = Text(heart->gameObject(), "Count", "5", 56, {0, 4}, {110, 90}, Color::White(), true);
     parts.menu->m_LabelLife->wrap = false;
     Stroke(parts.menu->m_LabelLife, UIColors::Hex("#9b1b30"), Color{0, 0, 0, 0});
-    parts.menu->m_LabelLifeCounter =
-        Text(lives, "Refill", "FULL", 44, {44, 0}, {220, 80}, Color::White(), true);
+    parts.menu->m_LabelLifeCounter = Text(lives, "Refill", "FULL", 44, {44, 0}, {220, 80}, Color::White(), true);
     parts.menu->m_LabelLifeCounter->wrap = false;
     // The free life of an advertisement, when lives are short.
     UIImage* plus = Image(lives, "ButtonAddLife", "heart_plus_button", {226, 2}, {104, 90});
@@ -418,8 +417,8 @@ PopupRateUs* BuildRateUs(GameObject* canvas) {
     });
 
     const Color ink = UIColors::Hex(UIColors::kTextOnCream);
-    UIText* ask = Text(shell.panel, "Question", "Enjoying Tapfall?\nTap a star to rate it!", 50, {0, 170},
-                       {700, 150}, ink, true);
+    UIText* ask = Text(shell.panel, "Question", "Enjoying Tapfall?\nTap a star to rate it!", 50, {0, 170}, {700, 150},
+                       ink, true);
     ask->wrap = true;
 
     UIImage* tray = Image(shell.panel, "Stars", "popup_inner_panel", {0, -5}, {740, 190});
@@ -579,11 +578,10 @@ GameScene BuildGameScene(const LaunchOptions& options) {
                                                    : scene.globalObject->AddComponent<GameManager>();
     scene.soundManager = SoundManager::HasInstance() ? SoundManager::Instance()
                                                      : scene.globalObject->AddComponent<SoundManager>();
-    scene.uiManager = UIManager::HasInstance() ? UIManager::Instance()
-                                               : scene.globalObject->AddComponent<UIManager>();
+    scene.uiManager = UIManager::HasInstance() ? UIManager::Instance() : scene.globalObject->AddComponent<UIManager>();
     BuildServices(scene, options);
     scene.backgroundManager = BackgroundManager::HasInstance() ? BackgroundManager::Instance()
-                                                            : scene.globalObject->AddComponent<BackgroundManager>();
+                                                               : scene.globalObject->AddComponent<BackgroundManager>();
     BackgroundManager* bg = scene.backgroundManager;
     if (bg->m_ListTextAssetsBG.empty()) {
         bg->m_ListTextAssetsBG = PictureLists::Get().List("m_ListTextAssetsBG");

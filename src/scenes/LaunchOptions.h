@@ -6,11 +6,11 @@
 #include <string>
 
 struct LaunchOptions {
-    std::string dataDir;    // --data-dir (empty: the usual search)
-    int level = 0;          // --level: start this level at once (0: normal start)
-    std::string levelFile;  // --level-file: play this level document instead
+    std::string dataDir;           // --data-dir (empty: the usual search)
+    int level = 0;                 // --level: start this level at once (0: normal start)
+    std::string levelFile;         // --level-file: play this level document instead
     std::optional<uint64_t> seed;  // --seed: a fixed random seed
-    std::string preboost;   // --preboost: a level started at once holds this pre-boost (POP ... RAINBOW)
+    std::string preboost;          // --preboost: a level started at once holds this pre-boost (POP ... RAINBOW)
     bool fullscreen = false;
     int windowWidth = 540;
     int windowHeight = 960;

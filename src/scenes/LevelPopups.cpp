@@ -83,9 +83,8 @@ void Bob(GameObject* object, float height, float period) {
 
 // A slow turn, for the light rays.
 void Spin(GameObject* object, float period) {
-    Loop(object, "popup_rays", [&](AnimationClip& clip) {
-        clip.Rotation("", 0, 0).Rotation("", period, -360).SetLength(period);
-    });
+    Loop(object, "popup_rays",
+         [&](AnimationClip& clip) { clip.Rotation("", 0, 0).Rotation("", period, -360).SetLength(period); });
 }
 
 // Breathing, for the buttons that invite a tap.
@@ -189,8 +188,8 @@ PopupLevelInfo* BuildLevelInfo(GameObject* canvas) {
         info->m_ListBooster.push_back(b);
     }
     info->m_Cover = Picture(chestObject, "Cover", "chest_cover", {0, 0}, {200, 200})->gameObject();
-    info->m_ChestCaption = Words(field->gameObject(), "ChestCaption", "Open the chest\nfor a booster!", 42,
-                                 {120, 0}, {440, 200});
+    info->m_ChestCaption = Words(field->gameObject(), "ChestCaption", "Open the chest\nfor a booster!", 42, {120, 0},
+                                 {440, 200});
     UIImage* hand = Picture(field->gameObject(), "Hand", "tutorial_hand", {-150, -110}, {130, 169});
     Loop(hand->gameObject(), "chest_hand", [](AnimationClip& clip) {
         clip.Offset("", 0, {0, 0}, Ease::InOutSine)
@@ -257,13 +256,13 @@ PopupLoseLife* BuildLoseLife(GameObject* canvas) {
     Slice(tray, 44, 44, 44, 44);
     tray->raycastTarget = false;
     for (int i = 0; i < 5; ++i)
-        lose->m_ListHeart.push_back(
-            Picture(tray->gameObject(), "Heart" + std::to_string(i + 1), "heart_full", {float(i - 2) * 130, -6},
-                    {118, 118}));
+        lose->m_ListHeart.push_back(Picture(tray->gameObject(), "Heart" + std::to_string(i + 1), "heart_full",
+                                            {float(i - 2) * 130, -6}, {118, 118}));
     UIText* minus = BigWords(tray->gameObject(), "LabelLose", "-1", 76, {0, 0}, {140, 96}, UIColors::Hex("#951b33"));
     lose->m_LabelLose = minus->gameObject();
-    lose->m_LifeSprite = PictureLists::Get().At("lose_life_hearts", 0).empty() ? "heart_full"
-                                                                                : PictureLists::Get().At("lose_life_hearts", 0);
+    lose->m_LifeSprite = PictureLists::Get().At("lose_life_hearts", 0).empty()
+                             ? "heart_full"
+                             : PictureLists::Get().At("lose_life_hearts", 0);
     lose->m_LifeBreakSprite = PictureLists::Get().At("lose_life_hearts", 1).empty()
                                   ? "heart_broken"
                                   : PictureLists::Get().At("lose_life_hearts", 1);
@@ -336,8 +335,7 @@ GameObject* BuildPreresult(GameObject* canvas) {
     auto* confetti = panel->AddComponent<ConfettiBurst>();
     const std::vector<std::string> bits = PictureLists::Get().List("confetti");
     for (int i = 0; i < 28 && !bits.empty(); ++i) {
-        UIImage* bit = Picture(panel, "Confetti" + std::to_string(i), bits[size_t(i) % bits.size()], {0, 40},
-                               {40, 40});
+        UIImage* bit = Picture(panel, "Confetti" + std::to_string(i), bits[size_t(i) % bits.size()], {0, 40}, {40, 40});
         confetti->pieces.push_back(bit->gameObject());
     }
     UIImage* ribbon = Picture(panel, "Ribbon", "popup_title_ribbon_gold", {0, 0}, {960, 265});
@@ -373,10 +371,10 @@ PopupResult* BuildResult(GameObject* canvas, PlayerInfo* progress) {
         float size, tilt;
         SoundName sound;
     };
-    const StarPlace places[3] = {{"result_star_left_socket", "result_star_left", {-245, 250}, 220, 14, SoundName::Star},
-                                 {"result_star_middle_socket", "result_star_middle", {0, 305}, 270, 0, SoundName::Star2},
-                                 {"result_star_right_socket", "result_star_right", {245, 250}, 220, -14,
-                                  SoundName::Star3}};
+    const StarPlace places[3] = {
+        {"result_star_left_socket", "result_star_left", {-245, 250}, 220, 14, SoundName::Star},
+        {"result_star_middle_socket", "result_star_middle", {0, 305}, 270, 0, SoundName::Star2},
+        {"result_star_right_socket", "result_star_right", {245, 250}, 220, -14, SoundName::Star3}};
     for (int i = 0; i < 3; ++i) {
         const StarPlace& p = places[i];
         UIImage* socket = Picture(win, std::string("Socket") + std::to_string(i + 1), p.socket, p.at, {p.size, p.size});
@@ -406,7 +404,8 @@ PopupResult* BuildResult(GameObject* canvas, PlayerInfo* progress) {
     UIImage* loseRibbon = Picture(lose, "Ribbon", "popup_title_ribbon_blue", {0, 550}, {760, 210});
     result->m_LabelLevel_Lose = BigWords(loseRibbon->gameObject(), "Title", "LEVEL 1", 68, {0, 12}, {500, 100},
                                          UIColors::Hex("#1b4f9c"));
-    result->m_LabelReason = BigWords(lose, "Failed", "OUT OF MOVES", 72, {0, 370}, {780, 100}, UIColors::Hex("#951b33"));
+    result->m_LabelReason = BigWords(lose, "Failed", "OUT OF MOVES", 72, {0, 370}, {780, 100},
+                                     UIColors::Hex("#951b33"));
     UIImage* heart = Picture(lose, "Heart", "heart_broken", {0, 215}, {190, 190});
     Bob(heart->gameObject(), 8, 2.2f);
     UIImage* offer = Image(lose, "Offer", "popup_inner_panel", {0, -75}, {740, 290});
@@ -432,8 +431,7 @@ PopupResult* BuildResult(GameObject* canvas, PlayerInfo* progress) {
 // ------------------------------------------------------------------ free life
 
 PopupHeart* BuildHeart(GameObject* canvas) {
-    PopupShell shell = Shell(canvas, PopupName::PopupHeart, "FREE LIFE!", {820, 860}, "popup_title_ribbon_gold",
-                             false);
+    PopupShell shell = Shell(canvas, PopupName::PopupHeart, "FREE LIFE!", {820, 860}, "popup_title_ribbon_gold", false);
     auto* heart = shell.root->AddComponent<PopupHeart>();
     UIImage* rays = Picture(shell.panel, "Rays", "light_rays", {0, 90}, {760, 760});
     rays->color.a = 0.8f;
@@ -469,8 +467,8 @@ GameObject* BuildNoInternetNotice(GameObject* canvas) {
     panel->raycastTarget = false;
     UIRect::Of(panel->gameObject())->Place({0.5f, 0}, {0, 170}, {820, 170});
     Picture(panel->gameObject(), "Icon", "icon_no_internet", {-310, 2}, {116, 116});
-    UIText* words = Text(panel->gameObject(), "Words", "No internet connection\nPlease try again later", 40,
-                         {70, 2}, {580, 130}, Color::White(), true);
+    UIText* words = Text(panel->gameObject(), "Words", "No internet connection\nPlease try again later", 40, {70, 2},
+                         {580, 130}, Color::White(), true);
     words->wrap = false;
     words->alignment = TextAnchor::MiddleLeft;
     Stroke(words, UIColors::Hex(UIColors::kInk), Color{0, 0, 0, 0});

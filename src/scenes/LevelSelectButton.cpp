@@ -72,8 +72,7 @@ void LevelSelectButton::RefreshDisplay(int id) {
     if (starObj) starObj->SetActive(isUnlocked);
     if (!isUnlocked || starSprites.size() < 2) return;
     const int stars = spawner ? spawner->StarsOf(id) : PlayerInfo::GetStarNumberLevel(KeyString::StarKey(id));
-    for (size_t i = 0; i < sprStars.size(); ++i)
-        sprStars[i]->sprite = starSprites[int(i) + 1 <= stars ? 0 : 1];
+    for (size_t i = 0; i < sprStars.size(); ++i) sprStars[i]->sprite = starSprites[int(i) + 1 <= stars ? 0 : 1];
 }
 
 bool LevelSelectButton::OnSelect() {

@@ -229,8 +229,7 @@ LevelSelectChapter* LevelSelectButtonSpawner::GetChapter(int chapterID) {
 
 void LevelSelectButtonSpawner::ReturnChapter(LevelSelectChapter* chapter) {
     std::erase(activeChapterList, chapter);
-    if (std::find(inactiveChapterList.begin(), inactiveChapterList.end(), chapter) != inactiveChapterList.end())
-        return;
+    if (std::find(inactiveChapterList.begin(), inactiveChapterList.end(), chapter) != inactiveChapterList.end()) return;
     chapter->gameObject()->SetActive(false);
     inactiveChapterList.push_back(chapter);
 }

@@ -60,9 +60,9 @@ public:
     SkeletonAnimation* avatarSkeletonAnimation = nullptr;
     HandleAvatar* handleAvatar = nullptr;
 
-    float areaOfEffect = 15.f;    // buttons are made this close to the spawner (height)
-    float releaseRange = 17.f;    // and given back beyond this (the trigger band)
-    float minUpdateRange = 1.f;   // the spawner's vertical move that refreshes the buttons
+    float areaOfEffect = 15.f;   // buttons are made this close to the spawner (height)
+    float releaseRange = 17.f;   // and given back beyond this (the trigger band)
+    float minUpdateRange = 1.f;  // the spawner's vertical move that refreshes the buttons
     Vector3 lastPosition{};
     Vector3 buttonOffet{};
     int currentChapterID = 0;

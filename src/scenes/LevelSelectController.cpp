@@ -195,8 +195,7 @@ void LevelSelectController::HandleDesktopInput() {
     if (Input::GetKeyDown(KeyCode::PageUp)) ScrollTo(y + page);
     if (Input::GetKeyDown(KeyCode::PageDown)) ScrollTo(y - page);
     if (Input::GetKeyDown(KeyCode::End)) ScrollTo(maxY);
-    if (Input::GetKeyDown(KeyCode::Home) && spawner)
-        ScrollTo(spawner->LevelPoint(spawner->LiveCurrentLevel()).y);
+    if (Input::GetKeyDown(KeyCode::Home) && spawner) ScrollTo(spawner->LevelPoint(spawner->LiveCurrentLevel()).y);
 }
 
 void LevelSelectController::WriteLives() {
@@ -258,4 +257,3 @@ void ButtonClickChecker::OnPointerUp(Vector2 screen) {
         return;
     }
 }
-

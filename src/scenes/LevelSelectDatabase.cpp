@@ -47,8 +47,7 @@ std::optional<LevelSelectDatabase> LevelSelectDatabase::Load(const std::string& 
     if (!ok) return fail("cannot be read");
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return fail("is not JSON");
-    if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array())
-        return fail("has no \"levels\" list");
+    if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) return fail("has no \"levels\" list");
     LevelSelectDatabase db;
     const auto& levels = doc["levels"];
     db.levelSelectDatas.reserve(levels.size());
@@ -66,9 +65,10 @@ std::optional<LevelSelectDatabase> LevelSelectDatabase::Load(const std::string& 
 
 std::string LevelSelectDatabase::ToJson() const {
     // One entry a line, four decimals: readable, and stable under rewriting.
-    std::string out = "{\n  \"about\": \"level-select map: the button position of level k (entry k - 1), in world units "
-                      "from the centre of the first chapter's background; levels 1-50 placed along the drawn path, "
-                      "the rest repeat them five chapters higher per 50 levels\",\n  \"levels\": [\n";
+    std::string out =
+        "{\n  \"about\": \"level-select map: the button position of level k (entry k - 1), in world units "
+        "from the centre of the first chapter's background; levels 1-50 placed along the drawn path, "
+        "the rest repeat them five chapters higher per 50 levels\",\n  \"levels\": [\n";
     for (size_t k = 0; k < levelSelectDatas.size(); ++k) {
         char line[64];
         std::snprintf(line, sizeof line, "    [%.4f, %.4f]%s\n", double(levelSelectDatas[k].position.x),

@@ -161,8 +161,8 @@ UISelectLevelController* BuildCards(GameObject* hud, LevelSelectButtonSpawner* s
 
     cards->popupSettings = Card(hud, "PopupMapSettings", "SETTINGS", {860, 640}, nullptr,
                                 [cards] { cards->HideSetting(); });
-    Button* sound = CandyButton(cards->popupSettings, "ButtonSoundMusic", "blue", {0, 70}, {560, 150},
-                                "SOUND & MUSIC", 54);
+    Button* sound = CandyButton(cards->popupSettings, "ButtonSoundMusic", "blue", {0, 70}, {560, 150}, "SOUND & MUSIC",
+                                54);
     sound->AddListener([cards] {
         SoundManager::Instance()->PlaySoundFx(SoundName::ButtonClick);
         cards->HideSetting();
@@ -230,7 +230,8 @@ LevelSelectMap BuildLevelSelectMap(GameObject* root, const std::string& tablePat
     UISelectLevelController* cards = map.cards;
     auto busy = [cards] {
         const PlayScene* play = PlayScene::Existing();
-        return (play && !play->m_ListPopupOpening.empty()) || cards->showPopup != UISelectLevelController::ShowPopup::None;
+        return (play && !play->m_ListPopupOpening.empty()) ||
+               cards->showPopup != UISelectLevelController::ShowPopup::None;
     };
     map.controller->m_PopupShowing = busy;
     map.clicks->m_PopupShowing = busy;

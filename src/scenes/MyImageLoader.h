@@ -28,7 +28,7 @@ public:
     std::string m_Path;
     bool m_NativeSize = false;  // an interface image takes the picture's own size
     bool m_Loaded = false;
-    bool m_NeedCall = false;    // loads only when told to (Refresh)
+    bool m_NeedCall = false;  // loads only when told to (Refresh)
 
     // Every user's pictures, shared.
     static inline std::vector<ExternalTexture> m_TextureList;

@@ -131,8 +131,8 @@ void PlayScene::Start() {
 }
 
 void PlayScene::Update() {
-    const bool homeFromMap = Input::GetKeyUp(KeyCode::Escape) && m_ListPopupOpening.empty() && !m_Playing &&
-                             mapScene && mapScene->activeSelf();
+    const bool homeFromMap = Input::GetKeyUp(KeyCode::Escape) && m_ListPopupOpening.empty() && !m_Playing && mapScene &&
+                             mapScene->activeSelf();
     UICanvas::Update();
     if (homeFromMap) ShowHomeFromMap();
 }
@@ -276,9 +276,10 @@ void PlayScene::PlayLevel() {
             ShowPopup(PopupName::PopupMainMenu);
             return;
         }
-        if (Board* board = PlayBoard()) board->m_ShowResult = [](bool isWin) {
-            if (PlayScene* play = Existing()) play->ShowResult(isWin);
-        };
+        if (Board* board = PlayBoard())
+            board->m_ShowResult = [](bool isWin) {
+                if (PlayScene* play = Existing()) play->ShowResult(isWin);
+            };
         if (level <= kLastReportedLevel) Analytics::LogEvent("play_level_" + std::to_string(level));
         ShowPopup(PopupName::PopupPreplay);
         ConsumeLife();
@@ -316,9 +317,10 @@ void PlayScene::BeginDirectLevel() {
     m_Playing = true;
     m_ShowContinue = false;
     m_TimeStartLevel = Device::Now();
-    if (Board* board = PlayBoard()) board->m_ShowResult = [](bool isWin) {
-        if (PlayScene* play = Existing()) play->ShowResult(isWin);
-    };
+    if (Board* board = PlayBoard())
+        board->m_ShowResult = [](bool isWin) {
+            if (PlayScene* play = Existing()) play->ShowResult(isWin);
+        };
 }
 
 Co PlayScene::coPreplay() {

@@ -37,13 +37,13 @@ public:
     static constexpr float kHomeAdsDelay = 3.6f;
 
     // The three sub-trees shown in turn.
-    GameObject* mainMenu = nullptr;  // the main-menu popup's object
-    GameObject* mapScene = nullptr;  // the level-select map
-    GameObject* m_Board = nullptr;   // the board
-    CanvasScaler* canvasScaler = nullptr;  // the screen fit of the interface
-    Animator* m_BGObject = nullptr;        // the background's animation ("Show" at start)
-    UIText* m_LabelLevel = nullptr;        // "LEVEL n" on the home screen
-    GameObject* m_Hand = nullptr;          // pointing hand shown on the first start
+    GameObject* mainMenu = nullptr;           // the main-menu popup's object
+    GameObject* mapScene = nullptr;           // the level-select map
+    GameObject* m_Board = nullptr;            // the board
+    CanvasScaler* canvasScaler = nullptr;     // the screen fit of the interface
+    Animator* m_BGObject = nullptr;           // the background's animation ("Show" at start)
+    UIText* m_LabelLevel = nullptr;           // "LEVEL n" on the home screen
+    GameObject* m_Hand = nullptr;             // pointing hand shown on the first start
     GameObject* m_EffectNextLevel = nullptr;  // burst around the level label after a win
     GameManager* m_GM = nullptr;
     bool m_Playing = false;  // a level is in play
@@ -52,17 +52,17 @@ public:
     static inline bool isFirstOfSession = true;
 
     // The level flow.
-    std::shared_ptr<MapInfo> m_CurrentMapInfo;  // the level chosen last; PlayLevel plays it
-    bool m_ShowContinue = false;                // a loss was shown in this attempt
-    bool m_ContinueOffered = false;             // the loss on screen offers the continue
+    std::shared_ptr<MapInfo> m_CurrentMapInfo;     // the level chosen last; PlayLevel plays it
+    bool m_ShowContinue = false;                   // a loss was shown in this attempt
+    bool m_ContinueOffered = false;                // the loss on screen offers the continue
     Device::Clock::time_point m_TimeStartLevel{};  // wall clock at the level start
-    Coroutine m_CoShowResult;                   // the celebration running
-    bool hidedPreResult = true;                 // the celebration has been closed
-    GameObject* m_EffectFireWork = nullptr;     // fireworks over the board while celebrating
+    Coroutine m_CoShowResult;                      // the celebration running
+    bool hidedPreResult = true;                    // the celebration has been closed
+    GameObject* m_EffectFireWork = nullptr;        // fireworks over the board while celebrating
     PopupResult* m_PopupResult = nullptr;
     PopupLevelInfo* m_PopupLevelInfo = nullptr;
     PopupPreplay* m_PopupPreplay = nullptr;
-    GameObject* m_NoInternet = nullptr;         // the no-internet notice
+    GameObject* m_NoInternet = nullptr;  // the no-internet notice
     // Seconds the no-internet notice stays.
     static constexpr float kNoInternetSeconds = 2.f;
     // Moves a paid continue gives.

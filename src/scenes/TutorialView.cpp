@@ -66,8 +66,8 @@ GameObject* StepPanel(GameObject* root, int step) {
     UIText* text = Text(panel, "Text", words.text, 44, {0, -30}, {820, 170}, kInk, true);
     text->raycastTarget = false;
     if (step == TutorialManager::kBoosterStep) {
-        UIText* next =
-            Text(panel, "TextTarget", TutorialManager::BoosterTargetText(), 44, {0, -30}, {820, 170}, kInk, true);
+        UIText* next = Text(panel, "TextTarget", TutorialManager::BoosterTargetText(), 44, {0, -30}, {820, 170}, kInk,
+                            true);
         next->raycastTarget = false;
         next->gameObject()->SetActive(false);
     }

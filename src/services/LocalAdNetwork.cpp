@@ -225,8 +225,9 @@ void LocalAdNetwork::Request(AdFormat format) {
                   : format == AdFormat::Interstitial ? LocalAds::kInterstitialLoadDelay
                                                      : LocalAds::kVideoLoadDelay;
     // Whether it loads is decided when the answer arrives, as with a real network.
-    m_Pending.push_back(
-        {LocalAds::Now() + delay, format, AdNotice::Loaded, {}, [this, format] { FinishLoad(format); }});
+    m_Pending.push_back({LocalAds::Now() + delay, format, AdNotice::Loaded, {}, [this, format] {
+                             FinishLoad(format);
+                         }});
 }
 
 void LocalAdNetwork::FinishLoad(AdFormat format) {

@@ -45,8 +45,8 @@ AdCards* AdCards::Build() {
 
     cards->m_Title = Text(card, "Title", "A SHORT BREAK", 72, {-20, 470}, {680, 120}, Color::White(), true);
     Stroke(cards->m_Title, UIColors::Hex(UIColors::kInk), UIColors::Hex(UIColors::kInk, 0.5f));
-    cards->m_Source =
-        Text(card, "Source", "Advertisement", 40, {0, 380}, {800, 60}, UIColors::Hex(UIColors::kTextOnCream), true);
+    cards->m_Source = Text(card, "Source", "Advertisement", 40, {0, 380}, {800, 60},
+                           UIColors::Hex(UIColors::kTextOnCream), true);
 
     // The break card: a resting heart and a word to the player.
     cards->m_BreakPart = Element(card, "Break", {0, 0}, {900, 1180});

@@ -54,8 +54,8 @@ CrossPromotionPanel* CrossPromotionPanel::Build(GameObject* canvas, GameObject* 
     panel->m_LargePicture = Image(inner->gameObject(), "Picture", "", {0, 70}, {280, 280});
     panel->m_LargePicture->preserveAspect = true;
     panel->m_LargePicture->raycastTarget = false;
-    panel->m_LargeName =
-        Text(inner->gameObject(), "Name", "", 60, {0, -110}, {680, 80}, UIColors::Hex(UIColors::kTextOnCream), true);
+    panel->m_LargeName = Text(inner->gameObject(), "Name", "", 60, {0, -110}, {680, 80},
+                              UIColors::Hex(UIColors::kTextOnCream), true);
     panel->m_LargePlay = CandyButton(inner->gameObject(), "Play", "green", {0, -210}, {380, 120}, "PLAY", 56);
 
     // The small ones, side by side.

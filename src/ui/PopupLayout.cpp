@@ -104,8 +104,8 @@ Button* PopupLayout::CandyButton(GameObject* parent, const std::string& name, co
     button->pressedScale = 0.97f;
 
     // The body sits above the lip, so the words sit a little above the middle.
-    UIText* text = Text(g, "Label", label, fontSize, {0, size.y * 0.05f}, {size.x - 40, size.y * 0.8f},
-                        Color::White(), true);
+    UIText* text = Text(g, "Label", label, fontSize, {0, size.y * 0.05f}, {size.x - 40, size.y * 0.8f}, Color::White(),
+                        true);
     text->wrap = false;
     Stroke(text, UIColors::ButtonRim(colour), UIColors::Hex(UIColors::kInk, 0.35f), {0, -4});
 

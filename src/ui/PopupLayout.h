@@ -30,7 +30,7 @@ class UIText;
 namespace UIColors {
 // "#rrggbb" to a colour; anything unreadable is white.
 Color Hex(const std::string& hex, float alpha = 1);
-inline const char* kInk = "#2a1a66";         // dark violet: outlines and shadows of big words
+inline const char* kInk = "#2a1a66";          // dark violet: outlines and shadows of big words
 inline const char* kTextOnCream = "#7a4a2a";  // words on the cream popup field
 inline const char* kVioletDark = "#37248a";
 // The rim colour of a candy button ("green", "blue", "orange", "grey", "pink", "red").
@@ -56,13 +56,13 @@ private:
 
 // The parts of a popup made by PopupLayout::Shell.
 struct PopupShell {
-    GameObject* root = nullptr;    // the popup's object: a direct child of the canvas
+    GameObject* root = nullptr;  // the popup's object: a direct child of the canvas
     UIPopup* popup = nullptr;
     Animator* animator = nullptr;
-    GameObject* dim = nullptr;     // backdrop over the whole screen
-    GameObject* panel = nullptr;   // the frame; the popup's content goes here
-    UIText* title = nullptr;       // on the ribbon (nullptr without a title)
-    Button* close = nullptr;       // the close button (a direct child of root)
+    GameObject* dim = nullptr;    // backdrop over the whole screen
+    GameObject* panel = nullptr;  // the frame; the popup's content goes here
+    UIText* title = nullptr;      // on the ribbon (nullptr without a title)
+    Button* close = nullptr;      // the close button (a direct child of root)
     Vector2 panelSize{};
     // Objects placed directly under root that must pop with the panel:
     // their names and positions. Filled by RootButton.
@@ -85,11 +85,11 @@ UIText* Text(GameObject* parent, const std::string& name, const std::string& tex
 void Stroke(UIText* text, Color outline, Color shadow, Vector2 shadowOffset = {0, -5});
 
 // A long candy button ("green", "blue", "orange", "grey") with a label.
-Button* CandyButton(GameObject* parent, const std::string& name, const std::string& colour, Vector2 pos,
-                    Vector2 size, const std::string& label, float fontSize = 64);
+Button* CandyButton(GameObject* parent, const std::string& name, const std::string& colour, Vector2 pos, Vector2 size,
+                    const std::string& label, float fontSize = 64);
 // A round candy button ("green", "blue", "orange", "grey", "pink", "red") with an icon picture.
-Button* RoundButton(GameObject* parent, const std::string& name, const std::string& colour,
-                    const std::string& icon, Vector2 pos, float diameter = 150);
+Button* RoundButton(GameObject* parent, const std::string& name, const std::string& colour, const std::string& icon,
+                    Vector2 pos, float diameter = 150);
 // The red round close button.
 Button* CloseButton(GameObject* parent, const std::string& name, Vector2 pos, float diameter = 120);
 // A 0..1 slider: groove, green fill up to a pink knob. `width` is the groove's.

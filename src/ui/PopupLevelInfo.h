@@ -48,17 +48,17 @@ public:
 
     UIText* m_LabelLevel = nullptr;
     std::vector<PopupLevelInfoOrder*> m_ListOrder;
-    GameObject* m_ButtonAds = nullptr;          // the chest (the pre-boost offer)
-    GameObject* m_ChestLid = nullptr;           // closed lid; swapped for the open one
+    GameObject* m_ButtonAds = nullptr;  // the chest (the pre-boost offer)
+    GameObject* m_ChestLid = nullptr;   // closed lid; swapped for the open one
     GameObject* m_ChestLidOpen = nullptr;
-    GameObject* m_ChestGlow = nullptr;          // light rising from the open chest
-    std::vector<GameObject*> m_ListBooster;     // the chest's booster pictures, entry type - 1
-    UIText* m_ChestCaption = nullptr;           // what the chest offers
-    GameObject* m_Cover = nullptr;              // over the chest below level 10
-    GameObject* m_Hand = nullptr;               // points at the chest at level 10
-    GameObject* m_BGTut = nullptr;              // the backdrop of that lesson
+    GameObject* m_ChestGlow = nullptr;       // light rising from the open chest
+    std::vector<GameObject*> m_ListBooster;  // the chest's booster pictures, entry type - 1
+    UIText* m_ChestCaption = nullptr;        // what the chest offers
+    GameObject* m_Cover = nullptr;           // over the chest below level 10
+    GameObject* m_Hand = nullptr;            // points at the chest at level 10
+    GameObject* m_BGTut = nullptr;           // the backdrop of that lesson
     GameObject* m_ButtonPlay = nullptr;
-    GameObject* m_Key = nullptr;                // the life the play button costs
+    GameObject* m_Key = nullptr;  // the life the play button costs
     GoalPictures m_GoalPictures;
 
     // The level shown and its goals; nothing for a missing definition.

@@ -13,7 +13,7 @@ class UIImage;
 
 class PopupRateUs : public Component {
 public:
-    std::vector<UIImage*> m_Stars;  // left to right
+    std::vector<UIImage*> m_Stars;   // left to right
     Button* m_ButtonRate = nullptr;  // sends the rating; usable once a star is chosen
     std::string m_StarOn = "rate_star_full", m_StarOff = "rate_star_empty";
     int m_Chosen = 0;  // stars chosen, 0..5

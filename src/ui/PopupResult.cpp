@@ -79,7 +79,8 @@ Co PopupResult::coShowWin() {
 void PopupResult::SetContinue(bool enabled) {
     if (m_ButtonContinue) m_ButtonContinue->interactable = enabled;
     if (m_ButtonContinue)
-        if (auto* group = m_ButtonContinue->gameObject()->GetComponent<CanvasGroup>()) group->alpha = enabled ? 1 : 0.45f;
+        if (auto* group = m_ButtonContinue->gameObject()->GetComponent<CanvasGroup>())
+            group->alpha = enabled ? 1 : 0.45f;
     if (m_LabelContinue)
         m_LabelContinue->text = enabled ? "Keep going with 8 more moves!" : "No more extra moves this time";
 }

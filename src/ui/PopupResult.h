@@ -25,14 +25,14 @@ public:
     UIText* m_LabelLevel_Lose = nullptr;
     GameObject* skeletonGraphic = nullptr;  // the win view's character
     Vector3 skeScale{0.75f, 0.75f, 1};
-    std::vector<GameObject*> m_Stars;       // the three stars of the win view, left to right
+    std::vector<GameObject*> m_Stars;  // the three stars of the win view, left to right
     UIText* m_LabelScore = nullptr;
     Button* m_ButtonContinue = nullptr;
-    UIText* m_LabelContinue = nullptr;      // over the continue button: what it offers
-    UIText* m_LabelReason = nullptr;        // why the level was lost
-    PlayerInfo* m_PlayerInfo = nullptr;     // the progress a win moves on
-    UIStarBar* m_StarBar = nullptr;         // the level's star bar
-    int m_Score = 0;                        // shown on the win view
+    UIText* m_LabelContinue = nullptr;   // over the continue button: what it offers
+    UIText* m_LabelReason = nullptr;     // why the level was lost
+    PlayerInfo* m_PlayerInfo = nullptr;  // the progress a win moves on
+    UIStarBar* m_StarBar = nullptr;      // the level's star bar
+    int m_Score = 0;                     // shown on the win view
 
     bool IsWin() const override { return m_IsWin; }
     void OnEnable() override;

@@ -12,7 +12,7 @@
 struct SoundModel {
     std::string strName;  // a label; not read
     SoundName soundName = SoundName::ButtonClick;
-    AudioClipRef clip;    // none: the name stays silent
+    AudioClipRef clip;  // none: the name stays silent
     float volume = 1;
 };
 

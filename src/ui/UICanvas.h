@@ -14,7 +14,7 @@ class UIPopup;
 // back key); those overriding OnDestroy call UICanvas::OnDestroy.
 class UICanvas : public Component {
 public:
-    std::vector<UIPopup*> m_ListUIPopup;       // every popup of the canvas, in child order
+    std::vector<UIPopup*> m_ListUIPopup;  // every popup of the canvas, in child order
     UIState m_UIState = UIState::Intro;
     std::vector<UIPopup*> m_ListPopupOpening;  // open popups, last = top
 

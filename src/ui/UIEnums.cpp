@@ -4,15 +4,16 @@
 
 namespace {
 const char* const kPopupNames[] = {
-    "PopupSetting", "PopupMainMenu", "PopupResult",    "PopupIngame",   "PopupShop",      "PopupConfirm",
-    "PopupPause",   "PopupStats",    "PopupMessage",   "PopupWaiting",  "PopupLevelInfo", "PopupLoseLife",
-    "PopupPreplay", "PopupPreresult", "PopupHeart",    "PopupRateUs",
+    "PopupSetting", "PopupMainMenu",  "PopupResult",  "PopupIngame",  "PopupShop",      "PopupConfirm",
+    "PopupPause",   "PopupStats",     "PopupMessage", "PopupWaiting", "PopupLevelInfo", "PopupLoseLife",
+    "PopupPreplay", "PopupPreresult", "PopupHeart",   "PopupRateUs",
 };
 const char* const kButtonNames[] = {
-    "ButtonSound",     "ButtonMusic",  "ButtonVibrate", "ButtonSetting",   "ButtonClose",   "ButtonStart",
-    "ButtonRetry",     "ButtonLeaderboard", nullptr,    nullptr,           "ButtonHome",    "ButtonPause",
-    "ButtonShop",      "ButtonMainMenu", "ButtonResume", "ButtonShare",    "ButtonRate",    "ButtonQuit",
-    "ButtonAddLife",   "ButtonAdsPreboost", "ButtonHomeRetry", "ButtonHomeConfirm", "ButtonPolicy",
+    "ButtonSound",     "ButtonMusic",       "ButtonVibrate",     "ButtonSetting",  "ButtonClose",
+    "ButtonStart",     "ButtonRetry",       "ButtonLeaderboard", nullptr,          nullptr,
+    "ButtonHome",      "ButtonPause",       "ButtonShop",        "ButtonMainMenu", "ButtonResume",
+    "ButtonShare",     "ButtonRate",        "ButtonQuit",        "ButtonAddLife",  "ButtonAdsPreboost",
+    "ButtonHomeRetry", "ButtonHomeConfirm", "ButtonPolicy",
 };
 
 template <size_t N>

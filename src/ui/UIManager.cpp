@@ -15,9 +15,7 @@ void UIManager::OnDestroy() {
     ReleaseAds();
 }
 
-int UIManager::OpenPopupCount() const {
-    return m_CurrentCanvas ? int(m_CurrentCanvas->m_ListPopupOpening.size()) : -1;
-}
+int UIManager::OpenPopupCount() const { return m_CurrentCanvas ? int(m_CurrentCanvas->m_ListPopupOpening.size()) : -1; }
 
 bool UIManager::LeavesBoardInputOpen() const {
     if (!m_CurrentCanvas) return true;

@@ -52,5 +52,5 @@ private:
     friend class UICanvas;
     Animator* Anim();
     uint64_t m_AnimLookedAt = ~uint64_t(0);  // componentsAdded() when Anim() last found none
-    UICanvas* m_Canvas = nullptr;  // the canvas that collected it
+    UICanvas* m_Canvas = nullptr;            // the canvas that collected it
 };

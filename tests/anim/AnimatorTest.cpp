@@ -54,7 +54,7 @@ TEST_F(AnimatorTest, TriggersMoveAlongTransitionsAndClipsMoveOnByThemselves) {
     Engine::Frame();
     EXPECT_EQ(anim->GetCurrentStateName(), "Opening");
     EXPECT_FALSE(anim->IsTriggerSet("Open"));  // used up
-    Seconds(0.25f);  // 16 frames into the swing
+    Seconds(0.25f);                            // 16 frames into the swing
     EXPECT_NEAR(door->transform.localRotation, 48, 0.01f);
     Seconds(0.3f);
     EXPECT_EQ(anim->GetCurrentStateName(), "Open");

@@ -101,39 +101,63 @@ TEST_F(ShippedSetsTest, OffersEveryNameTheGameAsksFor) {
     const Need needs[] = {
         // The rainbow burst and the two combination wind-ups.
         {"explode", Kind::Animation, "explode"},
-        {"explode", Kind::Skin, "blue"}, {"explode", Kind::Skin, "green"}, {"explode", Kind::Skin, "orange"},
-        {"explode", Kind::Skin, "purple"}, {"explode", Kind::Skin, "red"}, {"explode", Kind::Skin, "yellow"},
+        {"explode", Kind::Skin, "blue"},
+        {"explode", Kind::Skin, "green"},
+        {"explode", Kind::Skin, "orange"},
+        {"explode", Kind::Skin, "purple"},
+        {"explode", Kind::Skin, "red"},
+        {"explode", Kind::Skin, "yellow"},
         {"explode", Kind::Skin, "rainbow"},
         {"explode_bomb", Kind::Animation, "explode"},
         {"explode_line_bomb", Kind::Animation, "explode"},
         // Blockers.
-        {"ghost", Kind::Animation, "owl_1"}, {"ghost", Kind::Animation, "owl_2"}, {"ghost", Kind::Animation, "owl_3"},
+        {"ghost", Kind::Animation, "owl_1"},
+        {"ghost", Kind::Animation, "owl_2"},
+        {"ghost", Kind::Animation, "owl_3"},
         {"mushroom", Kind::Animation, "idle"},
-        {"candle", Kind::Trigger, "hp2"}, {"candle", Kind::Trigger, "hp1"},
-        {"birdcage", Kind::Trigger, "idle1"}, {"birdcage", Kind::Trigger, "idle2"},
-        {"birdcage", Kind::Trigger, "idle3"}, {"birdcage", Kind::Trigger, "idle4"},
-        {"birdcage", Kind::Trigger, "idle5"}, {"birdcage", Kind::Trigger, "idle6"},
+        {"candle", Kind::Trigger, "hp2"},
+        {"candle", Kind::Trigger, "hp1"},
+        {"birdcage", Kind::Trigger, "idle1"},
+        {"birdcage", Kind::Trigger, "idle2"},
+        {"birdcage", Kind::Trigger, "idle3"},
+        {"birdcage", Kind::Trigger, "idle4"},
+        {"birdcage", Kind::Trigger, "idle5"},
+        {"birdcage", Kind::Trigger, "idle6"},
         {"birdcage", Kind::Trigger, "idle7"},
         {"snow", Kind::Trigger, "appear"},
         {"snowman", Kind::Trigger, "special"},
-        {"octopus", Kind::Trigger, "idle2"}, {"octopus", Kind::Trigger, "idle3"},
-        {"bubble_tree", Kind::Trigger, "idle2"}, {"bubble_tree", Kind::Trigger, "idle3"},
+        {"octopus", Kind::Trigger, "idle2"},
+        {"octopus", Kind::Trigger, "idle3"},
+        {"bubble_tree", Kind::Trigger, "idle2"},
+        {"bubble_tree", Kind::Trigger, "idle3"},
         {"bubble_tree", Kind::Trigger, "action"},
         // Boosters.
-        {"boosters", Kind::Animation, "idle"}, {"boosters", Kind::Animation, "idle_V"},
-        {"boosters", Kind::Animation, "idle_H"}, {"boosters", Kind::Animation, "end"},
-        {"boosters", Kind::Animation, "end_V"}, {"boosters", Kind::Animation, "end_H"},
-        {"booster_pop", Kind::Animation, "end"}, {"booster_bomb", Kind::Animation, "end"},
-        {"chest", Kind::Trigger, "idle"}, {"chest", Kind::Trigger, "open"}, {"chest", Kind::Trigger, "moveup"},
+        {"boosters", Kind::Animation, "idle"},
+        {"boosters", Kind::Animation, "idle_V"},
+        {"boosters", Kind::Animation, "idle_H"},
+        {"boosters", Kind::Animation, "end"},
+        {"boosters", Kind::Animation, "end_V"},
+        {"boosters", Kind::Animation, "end_H"},
+        {"booster_pop", Kind::Animation, "end"},
+        {"booster_bomb", Kind::Animation, "end"},
+        {"chest", Kind::Trigger, "idle"},
+        {"chest", Kind::Trigger, "open"},
+        {"chest", Kind::Trigger, "moveup"},
         // The map character (also the result popup's winner).
-        {"avatar", Kind::Animation, "movee"}, {"avatar", Kind::Animation, "brake"},
-        {"avatar", Kind::Animation, "win_and_touch"}, {"avatar", Kind::Animation, "idle"},
+        {"avatar", Kind::Animation, "movee"},
+        {"avatar", Kind::Animation, "brake"},
+        {"avatar", Kind::Animation, "win_and_touch"},
+        {"avatar", Kind::Animation, "idle"},
         {"avatar", Kind::Animation, "appear"},
         // Popups.
-        {"popup", Kind::Trigger, "Show"}, {"popup", Kind::Trigger, "ShowWin"}, {"popup", Kind::Trigger, "Hide"},
+        {"popup", Kind::Trigger, "Show"},
+        {"popup", Kind::Trigger, "ShowWin"},
+        {"popup", Kind::Trigger, "Hide"},
         {"popup", Kind::State, "End"},
-        {"warning", Kind::Trigger, "show"}, {"warning", Kind::Trigger, "hide"},
-        {"heart", Kind::Animation, "idle"}, {"heart", Kind::Animation, "end"},
+        {"warning", Kind::Trigger, "show"},
+        {"warning", Kind::Trigger, "hide"},
+        {"heart", Kind::Animation, "idle"},
+        {"heart", Kind::Animation, "end"},
     };
     std::map<std::string, std::shared_ptr<const AnimationSet>> sets;
     for (const Need& n : needs) {
@@ -169,7 +193,8 @@ TEST_F(ShippedSetsTest, NamesOnlyPicturesAndPartsThatExist) {
         }
         for (auto& [clipName, clip] : set->clips)
             for (const AnimCurve& curve : clip.curves) {
-                EXPECT_TRUE(parts.count(curve.target)) << clipName << " moves the unknown part '" << curve.target << "'";
+                EXPECT_TRUE(parts.count(curve.target))
+                    << clipName << " moves the unknown part '" << curve.target << "'";
                 if (curve.property != AnimProperty::Sprite) continue;
                 for (const AnimKey& k : curve.keys) {
                     bool templated = k.sprite.find("{skin}") != std::string::npos;
@@ -187,9 +212,8 @@ TEST_F(ShippedSetsTest, NamesOnlyPicturesAndPartsThatExist) {
 // carry on from where it ended, or the picture jumps once a loop.
 TEST_F(ShippedSetsTest, LoopsJoinUpWithoutAJump) {
     std::vector<std::pair<std::string, std::string>> loops = {
-        {"ghost", "owl_1"}, {"ghost", "owl_2"}, {"ghost", "owl_3"}, {"mushroom", "idle"},
-        {"boosters", "idle"}, {"boosters", "idle_V"}, {"boosters", "idle_H"}, {"avatar", "idle"},
-        {"heart", "idle"},
+        {"ghost", "owl_1"},     {"ghost", "owl_2"},     {"ghost", "owl_3"}, {"mushroom", "idle"}, {"boosters", "idle"},
+        {"boosters", "idle_V"}, {"boosters", "idle_H"}, {"avatar", "idle"}, {"heart", "idle"},
     };
     for (const std::string& name : ShippedSetNames()) {
         auto set = Load(name);
@@ -245,9 +269,7 @@ TEST_F(ShippedSetsTest, OpeningClipsEndInTheRestPose) {
                         EXPECT_NEAR(v.y, 0, 1e-4f);
                         break;
                     case AnimProperty::Rotation: EXPECT_NEAR(v.x, 0, 1e-4f); break;
-                    case AnimProperty::Alpha:
-                        EXPECT_NEAR(v.x, slot ? slot->color.a : 1.f, 1e-4f);
-                        break;
+                    case AnimProperty::Alpha: EXPECT_NEAR(v.x, slot ? slot->color.a : 1.f, 1e-4f); break;
                     case AnimProperty::Sprite: break;
                 }
             }

@@ -23,8 +23,8 @@ const char* const kColours = "BGOPRY";
 // Every kind of piece the levels can hold, as picture words; '*' stands for
 // a colour, '#' for a number of hit points (1 to 3).
 const char* const kPieceWords[] = {
-    "box#", "box*", "iron#", "mball", "ball", "candle", "ball*", "snow", "sman", "cage", "cage*", "mush*",
-    "btree", "ltree", "rick", "octo#", "dtb*", "ghost#", "walker", "cd*", "x*", "card#", "spV", "spH", "spB", "spW",
+    "box#",  "box*", "iron#", "mball", "ball",   "candle", "ball*", "snow", "sman",  "cage", "cage*", "mush*", "btree",
+    "ltree", "rick", "octo#", "dtb*",  "ghost#", "walker", "cd*",   "x*",   "card#", "spV",  "spH",   "spB",   "spW",
 };
 
 std::shared_ptr<MapInfo> RandomLevel(uint32_t seed) {
@@ -49,13 +49,16 @@ std::shared_ptr<MapInfo> RandomLevel(uint32_t seed) {
                     word.replace(star, 1, colour());
                     if (word.rfind("dtb", 0) == 0) dropColours.push_back(word.substr(3));
                 }
-                if (auto hash = word.find('#'); hash != std::string::npos) word.replace(hash, 1, std::to_string(pick(1, 3)));
+                if (auto hash = word.find('#'); hash != std::string::npos)
+                    word.replace(hash, 1, std::to_string(pick(1, 3)));
                 if (word == "octo3") word = "octo2";
             }
             if (word != "#") {
                 const int layer = pick(0, 99);
-                if (layer < 12) word += "/u";
-                else if (layer < 17) word += "/b";
+                if (layer < 12)
+                    word += "/u";
+                else if (layer < 17)
+                    word += "/b";
                 if (y == 0 && pick(0, 2) == 0) word += "/f";
             }
             rows[size_t(r)] += word + " ";
@@ -127,8 +130,7 @@ TEST_F(BlockerInvariantTest, RandomTapsOnLevelsWithEveryBlockerKeepTheBoardConsi
             const int before = board()->m_Moves;
             const std::string where = "level " + std::to_string(seed) + ", tap " + std::to_string(i) + " on " +
                                       std::to_string(x) + "," + std::to_string(y);
-            ASSERT_EQ(m_Scenario->PlayTurn(x, y, kFrameCap), Scenario::TurnResult::Played) << where << "\n"
-                                                                                           << Dump();
+            ASSERT_EQ(m_Scenario->PlayTurn(x, y, kFrameCap), Scenario::TurnResult::Played) << where << "\n" << Dump();
             moves += before > board()->m_Moves;
             Engine::RunFrames(15);  // the last landing bounces are over
             CheckBoard(where);

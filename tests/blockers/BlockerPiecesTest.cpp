@@ -95,8 +95,8 @@ TEST_F(BlockerPiecesTest, ACandleLeavesAfterExactlyTwoHitsBurningDownBetween) {
 struct SkinCase {
     const char* word;
     bool mushroom;
-    const char* picture;       // the plain picture when not a mushroom
-    const char* afterOneHit;   // "" when one hit clears it
+    const char* picture;      // the plain picture when not a mushroom
+    const char* afterOneHit;  // "" when one hit clears it
 };
 
 TEST_F(BlockerPiecesTest, BalloonsWearTheSkinTheyWerePlacedWith) {

@@ -242,9 +242,14 @@ TEST_F(EndOfMoveTest, AColouredBalloonIsReplacedAtOnceByAPieceThatDoesNotFall) {
         EXPECT_EQ(Cell(0, 0).IsBlock, m.m_ID == OBJECT_ID::WOOD_BOX);
         RunSeconds(0.05f);
     }
-    const std::set<std::string> allowed = {"CANDY_GREEN",  "CANDY_YELLOW",          "SPECIAL_CANDY_VERTICAL",
-                                           "SPECIAL_CANDY_HORIZONTAL", "SPECIAL_CANDY_BOMB", "WOOD_BOX",
-                                           "BALLOON",      "GHOST"};
+    const std::set<std::string> allowed = {"CANDY_GREEN",
+                                           "CANDY_YELLOW",
+                                           "SPECIAL_CANDY_VERTICAL",
+                                           "SPECIAL_CANDY_HORIZONTAL",
+                                           "SPECIAL_CANDY_BOMB",
+                                           "WOOD_BOX",
+                                           "BALLOON",
+                                           "GHOST"};
     for (const std::string& k : seen) EXPECT_TRUE(allowed.count(k)) << k;
     EXPECT_GE(seen.size(), 6u) << "sixty draws from nine equal chances";
 }

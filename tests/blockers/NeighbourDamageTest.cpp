@@ -43,14 +43,31 @@ struct NearbyCase {
 TEST_F(NeighbourDamageTest, OnlyTheKindsAndColoursTheRulesNameAreHurtByAnAdjacentClear) {
     const NearbyCase cases[] = {
         // Plain blockers: any colour hurts them.
-        {"box2", 'R', 1}, {"box2", 'B', 1}, {"ball", 'B', 1}, {"candle", 'G', 1}, {"snow", 'B', 0}, {"mball", 'R', 0},
+        {"box2", 'R', 1},
+        {"box2", 'B', 1},
+        {"ball", 'B', 1},
+        {"candle", 'G', 1},
+        {"snow", 'B', 0},
+        {"mball", 'R', 0},
         // Coloured ones only by their own colour.
-        {"boxR2", 'R', 1}, {"boxR2", 'B', 2}, {"mushR2", 'R', 1}, {"mushR2", 'G', 2}, {"ballR", 'B', 1},
+        {"boxR2", 'R', 1},
+        {"boxR2", 'B', 2},
+        {"mushR2", 'R', 1},
+        {"mushR2", 'G', 2},
+        {"ballR", 'B', 1},
         // Only blasts reach these.
-        {"iron2", 'R', 2}, {"ghost2", 'R', 2}, {"octo2", 'R', 2}, {"cdG", 'R', 1},
+        {"iron2", 'R', 2},
+        {"ghost2", 'R', 2},
+        {"octo2", 'R', 2},
+        {"cdG", 'R', 1},
         {"card2", 'R', 2},
         // Never hurt at all.
-        {"sman", 'R', 1}, {"dtbG", 'R', 1}, {"cage", 'R', 1}, {"btree", 'R', 1}, {"ltree", 'R', 1}, {"rick", 'R', 1},
+        {"sman", 'R', 1},
+        {"dtbG", 'R', 1},
+        {"cage", 'R', 1},
+        {"btree", 'R', 1},
+        {"ltree", 'R', 1},
+        {"rick", 'R', 1},
     };
     for (const NearbyCase& c : cases) {
         SCOPED_TRACE(std::string(c.blocker) + " next to a group of " + c.groupColour);

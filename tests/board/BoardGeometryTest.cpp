@@ -16,8 +16,8 @@ struct HitCase {
     const char* name;
     float tileSize;
     Vector2 point;
-    std::optional<std::pair<int, int>> cell;         // GetTileByPositionWithBlock
-    std::optional<std::pair<int, int>> unblocked;    // GetTileByPosition
+    std::optional<std::pair<int, int>> cell;       // GetTileByPositionWithBlock
+    std::optional<std::pair<int, int>> unblocked;  // GetTileByPosition
 };
 
 class HitTest : public ::testing::TestWithParam<HitCase> {
@@ -196,21 +196,17 @@ const char* Name(Part p) {
 TEST_F(BoardSceneTest, OutlineTurnsAroundAHole) {
     Play("hole.json");  // every cell but (4, 4)
     const OutlineCase cases[] = {
-        {4, 4, Part::Whole, false},   // the hole shows nothing
-        {3, 4, Part::Bonus2, false},  // no joint toward the hole on the right
-        {3, 4, Part::Bonus1, true},
-        {4, 5, Part::Bonus1, false},  // nor toward the hole below
-        {4, 3, Part::Bonus1, true},
-        {4, 3, Part::Bonus2, true},
-        {5, 5, Part::Rect4, true},    // lower-left: (4,4) hole, (5,4) enabled
-        {5, 5, Part::Rect1, false},   // upper-left: both enabled
-        {3, 5, Part::Rect3, true},    // lower-right: (4,4) hole, (3,4) enabled
-        {5, 3, Part::Rect1, true},    // upper-left: (4,4) hole, (5,4) enabled
-        {5, 3, Part::Rect2, false},
-        {3, 3, Part::Rect2, true},    // upper-right: (4,4) hole, (3,4) enabled
-        {8, 0, Part::Bonus2, false},  // the grid's edge has no neighbour to join
-        {8, 0, Part::Bonus1, false},
-        {8, 0, Part::Rect3, false},   // corners reaching off the grid keep their look
+        {4, 4, Part::Whole, false},                                // the hole shows nothing
+        {3, 4, Part::Bonus2, false},                               // no joint toward the hole on the right
+        {3, 4, Part::Bonus1, true},  {4, 5, Part::Bonus1, false},  // nor toward the hole below
+        {4, 3, Part::Bonus1, true},  {4, 3, Part::Bonus2, true},
+        {5, 5, Part::Rect4, true},                                // lower-left: (4,4) hole, (5,4) enabled
+        {5, 5, Part::Rect1, false},                               // upper-left: both enabled
+        {3, 5, Part::Rect3, true},                                // lower-right: (4,4) hole, (3,4) enabled
+        {5, 3, Part::Rect1, true},                                // upper-left: (4,4) hole, (5,4) enabled
+        {5, 3, Part::Rect2, false},  {3, 3, Part::Rect2, true},   // upper-right: (4,4) hole, (3,4) enabled
+        {8, 0, Part::Bonus2, false},                              // the grid's edge has no neighbour to join
+        {8, 0, Part::Bonus1, false}, {8, 0, Part::Rect3, false},  // corners reaching off the grid keep their look
         {0, 8, Part::Rect1, false},
     };
     for (const OutlineCase& c : cases)

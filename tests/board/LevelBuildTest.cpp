@@ -51,10 +51,12 @@ TEST_P(SpawnColoursTest, SpawnColoursFollowTheCandyEntriesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, SpawnColoursTest,
     ::testing::Values(
-        SpawnCase{"EmptySpawnListPlaysTheFourDefaults", {},
+        SpawnCase{"EmptySpawnListPlaysTheFourDefaults",
+                  {},
                   {OBJECT_COLOR::BLUE, OBJECT_COLOR::GREEN, OBJECT_COLOR::ORANGE, OBJECT_COLOR::PURPLE}},
         SpawnCase{"OnlyPlainCandiesCountAndRepeatsStay",
-                  {SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::RED), SpawnKind(OBJECT_ID::CANDY_COOLDOWN, OBJECT_COLOR::BLUE),
+                  {SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::RED),
+                   SpawnKind(OBJECT_ID::CANDY_COOLDOWN, OBJECT_COLOR::BLUE),
                    SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::RED), SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::YELLOW)},
                   {OBJECT_COLOR::RED, OBJECT_COLOR::RED, OBJECT_COLOR::YELLOW}},
         SpawnCase{"NoPlainCandyNoColour", {SpawnKind(OBJECT_ID::CANDY_CHANGE_COLOR, OBJECT_COLOR::GREEN)}, {}}),
@@ -103,7 +105,8 @@ TEST_P(MovesReductionTest, MovesAreShortenedAboveLevelFifty) {
     RemoteSettingsHandler::Instance()->moves_reduction = c.reduction;
     auto map = LoadBoardFixture("plain.json");
     map->m_MapTarget.m_Moves = c.moves;
-    map->m_ListSpawn = {SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::RED), SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::BLUE)};
+    map->m_ListSpawn = {SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::RED),
+                        SpawnKind(OBJECT_ID::CANDY, OBJECT_COLOR::BLUE)};
     if (c.changeColourSpawn) map->m_ListSpawn.push_back(SpawnKind(OBJECT_ID::CANDY_CHANGE_COLOR, OBJECT_COLOR::NONE));
     Play(map, c.level);
     EXPECT_EQ(board->m_Moves, c.expected);
@@ -122,9 +125,7 @@ TEST_F(BoardSceneTest, MovesReductionComesFromTheSettingsFileInTheDataFolder) {
     Engine::Reset();
     std::string folder = ::testing::TempDir() + "board_remote_" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
-    {
-        std::ofstream(folder + "/" + RemoteSettingsHandler::kFileName) << R"({"moves_reduction": 10})";
-    }
+    { std::ofstream(folder + "/" + RemoteSettingsHandler::kFileName) << R"({"moves_reduction": 10})"; }
     DataDir::Set(folder);
     scene = BoardScene::Build();
     board = scene->m_Board;

@@ -46,8 +46,8 @@ struct FileCase {
     const char* name;
     const char* text;
     bool accepted;
-    int moves_reduction;     // after the update
-    const char* problem;     // a part of the log line for a refused file
+    int moves_reduction;  // after the update
+    const char* problem;  // a part of the log line for a refused file
 };
 class RemoteSettingsFileTest : public RemoteSettingsTest, public ::testing::WithParamInterface<FileCase> {};
 }  // namespace
@@ -72,17 +72,16 @@ TEST_P(RemoteSettingsFileTest, FileValuesAreTakenOrTheWholeFileRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RemoteSettingsFileTest,
-    ::testing::Values(FileCase{"Reduction", R"({"moves_reduction": 10})", true, 10, ""},
-                      FileCase{"UnknownKey", R"({"some_other_key": 3, "moves_reduction": 5})", false, 0,
-                               "\"some_other_key\": not a setting of the game"},
-                      FileCase{"StandInAdsKey", R"({"ads": "all", "moves_reduction": 5})", true, 5, ""},
-                      FileCase{"StandInAdsKeyWrong", R"({"ads": "some", "moves_reduction": 5})", false, 0, "\"ads\""},
-                      FileCase{"NotJson", R"({"moves_reduction": 10, "display_home_ads": fals)", false, 0, "not valid JSON"},
-                      FileCase{"NotAnObject", R"([10])", false, 0, "object"},
-                      FileCase{"WrongType", R"({"display_home_ads": false, "moves_reduction": "ten"})", false, 0,
-                               "moves_reduction"},
-                      FileCase{"OutOfRange", R"({"display_home_ads": false, "moves_reduction": 150})", false, 0,
-                               "from 0 to 100"}),
+    ::testing::Values(
+        FileCase{"Reduction", R"({"moves_reduction": 10})", true, 10, ""},
+        FileCase{"UnknownKey", R"({"some_other_key": 3, "moves_reduction": 5})", false, 0,
+                 "\"some_other_key\": not a setting of the game"},
+        FileCase{"StandInAdsKey", R"({"ads": "all", "moves_reduction": 5})", true, 5, ""},
+        FileCase{"StandInAdsKeyWrong", R"({"ads": "some", "moves_reduction": 5})", false, 0, "\"ads\""},
+        FileCase{"NotJson", R"({"moves_reduction": 10, "display_home_ads": fals)", false, 0, "not valid JSON"},
+        FileCase{"NotAnObject", R"([10])", false, 0, "object"},
+        FileCase{"WrongType", R"({"display_home_ads": false, "moves_reduction": "ten"})", false, 0, "moves_reduction"},
+        FileCase{"OutOfRange", R"({"display_home_ads": false, "moves_reduction": 150})", false, 0, "from 0 to 100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteSettingsTest, BuiltInValuesStandWithoutAFile) {

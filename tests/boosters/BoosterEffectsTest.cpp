@@ -81,7 +81,8 @@ TEST_F(BoosterEffects, PopOnASpecialRemovesItWithoutSettingItOff) {
     Use(B::POP, 1, 1);
     EXPECT_EQ(Id(1, 1), OBJECT_ID::CANDY);
     EXPECT_EQ(Colour(1, 1), OBJECT_COLOR::PURPLE);
-    for (auto [x, y] : {std::pair{0, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}}) EXPECT_EQ(Id(x, y), OBJECT_ID::WOOD_BOX) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}})
+        EXPECT_EQ(Id(x, y), OBJECT_ID::WOOD_BOX) << x << "," << y;
     ExpectNoWaiterHeld();
 }
 
@@ -166,7 +167,8 @@ TEST_F(BoosterEffects, BombSetsOffASpecialInItsBlock) {
     EXPECT_EQ(Id(3, 1), OBJECT_ID::NONE) << Dump();
     EXPECT_EQ(Id(4, 1), OBJECT_ID::NONE);
     // ... and nothing else outside the block was touched.
-    for (auto [x, y] : {std::pair{3, 0}, {3, 2}, {4, 0}, {4, 2}}) EXPECT_EQ(Id(x, y), OBJECT_ID::WOOD_BOX) << x << "," << y;
+    for (auto [x, y] : {std::pair{3, 0}, {3, 2}, {4, 0}, {4, 2}})
+        EXPECT_EQ(Id(x, y), OBJECT_ID::WOOD_BOX) << x << "," << y;
     ExpectNoWaiterHeld();
 }
 

@@ -299,7 +299,7 @@ TEST(GoalBot, TakesTheTapThatAdvancesTheGoals) {
          {{GoalKind("G"), 10}},
          {3, 1}},
         {"the group next to the goal boxes",
-         {"R R R Y P",  //
+         {"R R R Y P",    //
           "R O O Y box",  //
           "O P O Y box"},
          {{GoalKind("box"), 2}},
@@ -311,14 +311,14 @@ TEST(GoalBot, TakesTheTapThatAdvancesTheGoals) {
          {{GoalKind("Y"), 10}},
          {0, 1}},
         {"two touching specials fired together over a candy pair",
-         {"G G O P",  //
+         {"G G O P",      //
           "spB spV O Y",  //
           "P Y B P"},
          {{GoalKind("P"), 10}},
          {0, 1}},
         {"the cell under a drop-to-bottom piece",
          {"dtbR O P Y",  //
-          "B P O Y",  //
+          "B P O Y",     //
           "B G G P"},
          {{GoalKind("dtbR"), 1}},
          {0, 0}},
@@ -338,8 +338,8 @@ TEST(GoalBot, TakesTheTapThatAdvancesTheGoals) {
         CellList expected, chosen;
         BoardRules::TappableGroupSize(state, c.expected, expected);
         BoardRules::TappableGroupSize(state, *tap, chosen);
-        EXPECT_TRUE(expected.Contains(state, *tap))
-            << "tapped " << int(tap->x) << "," << int(tap->y) << " on\n" << boardpicture::Dump(state);
+        EXPECT_TRUE(expected.Contains(state, *tap)) << "tapped " << int(tap->x) << "," << int(tap->y) << " on\n"
+                                                    << boardpicture::Dump(state);
     }
 }
 

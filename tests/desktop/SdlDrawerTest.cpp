@@ -22,9 +22,9 @@ namespace {
 constexpr int kSize = 64;  // the frame, in pixels; the camera shows 4 x 4 units (16 px each)
 
 void WriteSquare(const fs::path& file, const char* fill) {
-    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
-                        << (fill ? std::string("<rect width=\"100\" height=\"100\" fill=\"") + fill + "\"/>" : "")
-                        << "</svg>";
+    std::ofstream(file)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+        << (fill ? std::string("<rect width=\"100\" height=\"100\" fill=\"") + fill + "\"/>" : "") << "</svg>";
 }
 
 class SdlDrawerTest : public ::testing::Test {
@@ -95,10 +95,10 @@ protected:
 }  // namespace
 
 TEST_F(SdlDrawerTest, CachedBackdropMatchesDirectDrawingAndFollowsChanges) {
-    Add("red", {0, 0}, {4, 4}, 0, true);                   // the whole frame
+    Add("red", {0, 0}, {4, 4}, 0, true);                          // the whole frame
     SpriteRenderer* cell = Add("blue", {0, 0}, {1, 1}, 1, true);  // pixels 24..39 both ways
     Add("empty", {0, 0}, {1, 1}, 2, true);
-    Add("green", {1.5f, 1.5f}, {1, 1}, 3, false);          // a candy over it, top right
+    Add("green", {1.5f, 1.5f}, {1, 1}, 3, false);  // a candy over it, top right
 
     auto first = Frame();  // drawn item by item
     EXPECT_EQ(At(first, 2, 60), 0xff0000u);

@@ -17,13 +17,13 @@ TEST(BotCheck, ReadsTheToolsPerPlayLines) {
         int stars;
         const char* end;
     };
-    for (Case c : {Case{"  seed 7: won after 12 taps, 3 moves left, score 4200, 2 stars", true, true, 4200, 2, "won"},
-                   Case{"  seed 8: lost after 30 taps, 0 moves left, score 900, 0 stars", true, false, 900, 0, "lost"},
-                   Case{"  seed 9: turn cap after 300 taps, 4 moves left, score 10, 0 stars", true, false, 10, 0,
-                        "turn cap"},
-                   Case{"level                        plays   win%", false, false, 0, 0, ""},
-                   Case{"3.json  40  50.0%  ...", false, false, 0, 0, ""},
-                   Case{"  seed x: won after", false, false, 0, 0, ""}}) {
+    for (Case c :
+         {Case{"  seed 7: won after 12 taps, 3 moves left, score 4200, 2 stars", true, true, 4200, 2, "won"},
+          Case{"  seed 8: lost after 30 taps, 0 moves left, score 900, 0 stars", true, false, 900, 0, "lost"},
+          Case{"  seed 9: turn cap after 300 taps, 4 moves left, score 10, 0 stars", true, false, 10, 0, "turn cap"},
+          Case{"level                        plays   win%", false, false, 0, 0, ""},
+          Case{"3.json  40  50.0%  ...", false, false, 0, 0, ""},
+          Case{"  seed x: won after", false, false, 0, 0, ""}}) {
         SCOPED_TRACE(c.line);
         std::optional<BotCheck::Play> p = BotCheck::ParseLine(c.line);
         ASSERT_EQ(p.has_value(), c.play);

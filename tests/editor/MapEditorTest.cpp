@@ -62,9 +62,10 @@ std::string LevelThree() {
     }
     spawn += ",{\"c\":1,\"d\":9}";
     percent += ",5";
-    return "{\"a\":[" + cells + "],\"b\":{\"a\":[{\"c\":1,\"d\":1,\"f\":5},{\"c\":1,\"h\":2,\"e\":3}],\"b\":[12,1],"
-           "\"c\":25,\"d\":100,\"e\":200,\"f\":300},\"c\":[" + spawn + "],\"d\":[" + percent +
-           "],\"e\":[[[4,6],[4,2]]]}";
+    return "{\"a\":[" + cells +
+           "],\"b\":{\"a\":[{\"c\":1,\"d\":1,\"f\":5},{\"c\":1,\"h\":2,\"e\":3}],\"b\":[12,1],"
+           "\"c\":25,\"d\":100,\"e\":200,\"f\":300},\"c\":[" +
+           spawn + "],\"d\":[" + percent + "],\"e\":[[[4,6],[4,2]]]}";
 }
 
 class Editor : public ::testing::Test {
@@ -406,16 +407,52 @@ TEST_F(Editor, CheckBeforeSavingNamesWhatWouldBreakTheLevel) {
     };
     const std::vector<Case> cases = {
         {"percentages short", [&] { editor->SetPercentText(1, "30"); }, "add up to 80 %"},
-        {"goal piece nowhere", [&] { Select("Ghost"); editor->ClickOrder(1); editor->SetQuantityText(1, "3"); },
+        {"goal piece nowhere",
+         [&] {
+             Select("Ghost");
+             editor->ClickOrder(1);
+             editor->SetQuantityText(1, "3");
+         },
          "Goal 2 (GHOST) is neither on the board nor in the spawn list"},
-        {"bubble goal without bubbles", [&] { Select("Bubble"); editor->ClickOrder(1); editor->SetQuantityText(1, "3"); },
+        {"bubble goal without bubbles",
+         [&] {
+             Select("Bubble");
+             editor->ClickOrder(1);
+             editor->SetQuantityText(1, "3");
+         },
          "Goal 2 (bubbles)"},
-        {"goal without quantity", [&] { Select("Candy blue"); editor->ClickOrder(1); }, "Goal 2 has no quantity"},
-        {"spawn without percentage", [&] { Select("Candy green"); editor->ClickSpawn(2); }, "Spawn slot 3 has no percentage"},
-        {"portal entry alone", [&] { Select("Portal entry"); editor->ClickTile(3, 5); }, "portal entry at (3, 5)"},
-        {"portal exit above its entry", [&] { Select("Portal entry"); editor->ClickTile(3, 2); Select("Portal exit"); editor->ClickTile(3, 6); },
+        {"goal without quantity",
+         [&] {
+             Select("Candy blue");
+             editor->ClickOrder(1);
+         },
+         "Goal 2 has no quantity"},
+        {"spawn without percentage",
+         [&] {
+             Select("Candy green");
+             editor->ClickSpawn(2);
+         },
+         "Spawn slot 3 has no percentage"},
+        {"portal entry alone",
+         [&] {
+             Select("Portal entry");
+             editor->ClickTile(3, 5);
+         },
+         "portal entry at (3, 5)"},
+        {"portal exit above its entry",
+         [&] {
+             Select("Portal entry");
+             editor->ClickTile(3, 2);
+             Select("Portal exit");
+             editor->ClickTile(3, 6);
+         },
          "portal exit at (3, 6) has no entry"},
-        {"drops without finish", [&] { Select("Drop red"); editor->ClickTile(6, 6); }, "no drop finish"},
+        {"drops without finish",
+         [&] {
+             Select("Drop red");
+             editor->ClickTile(6, 6);
+         },
+         "no drop finish"},
         {"moves not a number", [&] { editor->m_Moves = "lots"; }, "Moves is not a number"},
     };
     for (const Case& c : cases) {

@@ -53,8 +53,8 @@ TEST_F(FrameLoopTest, StartThenUpdateThenLateUpdateInTheOrderAdded) {
     Make("a");
     Probe* b = Make("b");
     Make("c");
-    EXPECT_EQ(Frame(), (Lines{"a.start", "b.start", "c.start", "a.update", "b.update", "c.update", "a.late",
-                              "b.late", "c.late"}));
+    EXPECT_EQ(Frame(), (Lines{"a.start", "b.start", "c.start", "a.update", "b.update", "c.update", "a.late", "b.late",
+                              "c.late"}));
     b->gameObject()->SetActive(false);
     EXPECT_EQ(Frame(), (Lines{"a.update", "c.update", "a.late", "c.late"}));
     b->SetEnabled(false);
@@ -85,8 +85,8 @@ TEST_F(FrameLoopTest, ChangesDuringTheWalkAreMetWhereAFullWalkWouldMeetThem) {
         Make("new");
     };
     EXPECT_EQ(Frame(), (Lines{"a.update", "c.update", "early.late", "a.late", "c.late"}));
-    EXPECT_EQ(Frame(), (Lines{"new.start", "early.update", "a.update", "c.update", "new.update", "early.late",
-                              "a.late", "c.late", "new.late"}));
+    EXPECT_EQ(Frame(), (Lines{"new.start", "early.update", "a.update", "c.update", "new.update", "early.late", "a.late",
+                              "c.late", "new.late"}));
 }
 
 TEST_F(FrameLoopTest, ChildrenFollowTheirParentAndDestroyedOnesLeaveTheWalk) {

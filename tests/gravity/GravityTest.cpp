@@ -90,8 +90,8 @@ TEST_F(GravityTest, APieceCanPassTwoPortalsInOneSettling) {
     board->RefillEntities();
     Settle();
     // Nothing above the boxes could reach the emptied cells.
-    ExpectPicture({"G # B # B", "G # box # B", "G # ./o # box", "G # . # ./o", "G # . # .", "G # ./i # .",
-                   "G # G # .", "box # G # .", "./i # G # R"});
+    ExpectPicture({"G # B # B", "G # box # B", "G # ./o # box", "G # . # ./o", "G # . # .", "G # ./i # .", "G # G # .",
+                   "box # G # .", "./i # G # R"});
     ExpectPiecesOnTheirCells();
 }
 

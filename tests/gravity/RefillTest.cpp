@@ -76,19 +76,18 @@ TEST_P(SpawnChoiceTest, TheChoiceStaysInsideTheSpawnList) {
     EXPECT_LT(board->GetNumFromProbability(c.roll), int(board->m_ListSpawn->size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OpenCases, SpawnChoiceTest,
-    ::testing::Values(
-        // More percentages than entries: a roll in a band without an entry
-        // falls back to the first entry.
-        ProbabilityCase{"ExtraBandFallsBack", 2, {30, 30, 40}, 70, 0},
-        ProbabilityCase{"LastRealBand", 2, {30, 30, 40}, 59, 1},
-        // A spawn list without percentages shares the rolls out equally.
-        ProbabilityCase{"NoPercentFirst", 4, {}, 24, 0},
-        ProbabilityCase{"NoPercentSecond", 4, {}, 25, 1},
-        ProbabilityCase{"NoPercentLast", 4, {}, 99, 3},
-        ProbabilityCase{"NoPercentOneEntry", 1, {}, 99, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OpenCases, SpawnChoiceTest,
+                         ::testing::Values(
+                             // More percentages than entries: a roll in a band without an entry
+                             // falls back to the first entry.
+                             ProbabilityCase{"ExtraBandFallsBack", 2, {30, 30, 40}, 70, 0},
+                             ProbabilityCase{"LastRealBand", 2, {30, 30, 40}, 59, 1},
+                             // A spawn list without percentages shares the rolls out equally.
+                             ProbabilityCase{"NoPercentFirst", 4, {}, 24, 0},
+                             ProbabilityCase{"NoPercentSecond", 4, {}, 25, 1},
+                             ProbabilityCase{"NoPercentLast", 4, {}, 99, 3},
+                             ProbabilityCase{"NoPercentOneEntry", 1, {}, 99, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RefillTest, TheDefaultSpawnListDrawsAllFourColours) {
     MapInfo level = MapFromPicture({"."});
@@ -143,19 +142,18 @@ TEST_P(BiasTest, TheRefillLeansTowardAGroupOneShortOfALineClearer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Neighbours, BiasTest,
-    ::testing::Values(BiasCase{"RightThree", {". R", "G R", "G R"}, true},
-                      BiasCase{"RightFive", {". R R", "G R R", "G R G"}, true},
-                      BiasCase{"RightSix", {". R R", "G R R", "G R R"}, false},
-                      BiasCase{"RightTwo", {". R", "G R", "G G"}, false},
-                      BiasCase{"LeftThree", {"R .", "R G", "R G"}, false},
-                      BiasCase{"LeftFour", {"R .", "R G", "R G", "R G"}, true},
-                      BiasCase{"BelowFour", {"G . G", "G R G", "R R R"}, true},
-                      BiasCase{"BelowThree", {"G . G", "G R G", "G R R"}, false},
-                      // A count-down candy has no spawn entry of its colour.
-                      BiasCase{"RightCountDown", {". cdR5", "G cdR5", "G cdR5"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Neighbours, BiasTest,
+                         ::testing::Values(BiasCase{"RightThree", {". R", "G R", "G R"}, true},
+                                           BiasCase{"RightFive", {". R R", "G R R", "G R G"}, true},
+                                           BiasCase{"RightSix", {". R R", "G R R", "G R R"}, false},
+                                           BiasCase{"RightTwo", {". R", "G R", "G G"}, false},
+                                           BiasCase{"LeftThree", {"R .", "R G", "R G"}, false},
+                                           BiasCase{"LeftFour", {"R .", "R G", "R G", "R G"}, true},
+                                           BiasCase{"BelowFour", {"G . G", "G R G", "R R R"}, true},
+                                           BiasCase{"BelowThree", {"G . G", "G R G", "G R R"}, false},
+                                           // A count-down candy has no spawn entry of its colour.
+                                           BiasCase{"RightCountDown", {". cdR5", "G cdR5", "G cdR5"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ goal quotas
 

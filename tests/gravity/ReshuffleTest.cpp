@@ -64,17 +64,16 @@ TEST_P(NoMoveCheckTest, OnlyABoardWithoutAnyMoveIsReshuffled) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, NoMoveCheckTest,
-    ::testing::Values(MoveCase{"Pair", {"R B", "G R", "B R"}, true},
-                      MoveCase{"OneSpecialNoPair", {"R spB", "G R"}, true},
-                      MoveCase{"PairInBaskets", {"R/b B", "R/b G"}, true},
-                      MoveCase{"CardPair", {"card2 R", "card2 G"}, true},
-                      MoveCase{"CardsOfTwoValues", {"card2 R B", "card3 G R"}, false},
-                      MoveCase{"CountDownPair", {"cdR5 B", "R G"}, true},
-                      MoveCase{"BoxesOnly", {"box iron", "box box"}, false},
-                      MoveCase{"Checkerboard", {"R B R", "B R B", "R B R"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, NoMoveCheckTest,
+                         ::testing::Values(MoveCase{"Pair", {"R B", "G R", "B R"}, true},
+                                           MoveCase{"OneSpecialNoPair", {"R spB", "G R"}, true},
+                                           MoveCase{"PairInBaskets", {"R/b B", "R/b G"}, true},
+                                           MoveCase{"CardPair", {"card2 R", "card2 G"}, true},
+                                           MoveCase{"CardsOfTwoValues", {"card2 R B", "card3 G R"}, false},
+                                           MoveCase{"CountDownPair", {"cdR5 B", "R G"}, true},
+                                           MoveCase{"BoxesOnly", {"box iron", "box box"}, false},
+                                           MoveCase{"Checkerboard", {"R B R", "B R B", "R B R"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ the reshuffle
 
@@ -111,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"SkipsAColourWithOneCandy", {"G B", "B Y", "R G"}, OBJECT_COLOR::BLUE, {0, 0}, {1, 0}},
         // The first candy stands alone behind boxes; the second one stands on
         // the first touching cell. The pair still ends up together.
-        PairCase{"SecondCandyOnTheDestination", {"box B box", "box R box", "R box box"}, OBJECT_COLOR::RED, {1, 1},
-                 {1, 2}}),
+        PairCase{
+            "SecondCandyOnTheDestination", {"box B box", "box R box", "R box box"}, OBJECT_COLOR::RED, {1, 1}, {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReshuffleTest, OnlyCandiesMoveAndEveryRecordMatchesItsNewCell) {
@@ -222,8 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"B B G G", "R Y G G", "R Y G G"},
                  {{2, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 2}, {3, 2}}},
         // Cards and specials are no hint.
-        HintCase{"CardsAndSpecials", {"card2 spB R", "card2 spV B"}, {}},
-        HintCase{"NoGroup", {"R B", "B R"}, {}}),
+        HintCase{"CardsAndSpecials", {"card2 spB R", "card2 spV B"}, {}}, HintCase{"NoGroup", {"R B", "B R"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ swap and shuffle

@@ -127,8 +127,8 @@ std::vector<std::string> CheckIncludes(const fs::path& src, const std::set<std::
         const std::string folder = FolderOf(file);
         if (!layers.count(folder) && unknownFolders.insert(folder).second)
             faults.push_back(where(file, 1) + "the folder src/" + folder +
-                             "/ belongs to no layer. Give it its place in the layer table of " + kThisFile +
-                             " (" + LayerOrderText() + ").");
+                             "/ belongs to no layer. Give it its place in the layer table of " + kThisFile + " (" +
+                             LayerOrderText() + ").");
     }
 
     std::set<std::string> pendingSeen;
@@ -157,8 +157,8 @@ std::vector<std::string> CheckIncludes(const fs::path& src, const std::set<std::
             pendingSeen.insert(key);
             continue;
         }
-        faults.push_back(where(inc.from, inc.line) + "includes \"" + inc.target + "\", which points up: " +
-                         fromFolder + " may not depend on " + toFolder + " (" + LayerOrderText() +
+        faults.push_back(where(inc.from, inc.line) + "includes \"" + inc.target + "\", which points up: " + fromFolder +
+                         " may not depend on " + toFolder + " (" + LayerOrderText() +
                          "). Move what is shared down to the lower layer, or let " + fromFolder +
                          " own a small interface that " + toFolder +
                          " implements and registers (like SoundSink, PopupState, LevelSource).");
@@ -166,8 +166,8 @@ std::vector<std::string> CheckIncludes(const fs::path& src, const std::set<std::
     for (const std::string& key : pending)
         if (!pendingSeen.count(key)) {
             const std::string file = key.substr(0, key.find('|'));
-            faults.push_back(where(file, 1) + "no longer includes \"" + key.substr(key.find('|') + 1) +
-                             "\": take \"" + key + "\" out of the pending list in " + kThisFile + ".");
+            faults.push_back(where(file, 1) + "no longer includes \"" + key.substr(key.find('|') + 1) + "\": take \"" +
+                             key + "\" out of the pending list in " + kThisFile + ".");
         }
 
     // Circles among headers: a depth-first walk over the header includes.
@@ -229,9 +229,9 @@ TEST(IncludeOrder, TheGameIncludesPointOnlyDownTheLayers) {
 class IncludeOrderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("tapfall-layers-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                                                   ->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("tapfall-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         Write("platform/Log.h", "#pragma once\n#include <string>\n");
         Write("board/Board.h", "#pragma once\n#include \"platform/Log.h\"\n");
@@ -280,8 +280,8 @@ TEST_F(IncludeOrderFixture, HeadersIncludingEachOtherInACircleAreNamed) {
     Write("board/C.h", "#pragma once\n#include \"board/A.h\"\n");
     const auto faults = Check();
     ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-    for (const char* part : {"circle", "src/board/A.h:2 includes \"board/B.h\"", "src/board/B.h:3 includes \"board/C.h\"",
-                             "src/board/C.h:2 includes \"board/A.h\""})
+    for (const char* part : {"circle", "src/board/A.h:2 includes \"board/B.h\"",
+                             "src/board/B.h:3 includes \"board/C.h\"", "src/board/C.h:2 includes \"board/A.h\""})
         EXPECT_NE(faults[0].find(part), std::string::npos) << part << " in " << faults[0];
 }
 

@@ -102,29 +102,28 @@ const std::string kSixGoals = R"({"b": {"a": [{"d":1},{"d":1},{"d":1},{"d":1},{"
 
 INSTANTIATE_TEST_SUITE_P(
     LevelLookup, UnavailableLevel,
-    ::testing::Values(
-        UnavailableCase{"ArchiveNotOpen", false, {}, 3, {"Level 3", "the level archive is not open"}},
-        UnavailableCase{"NoEntryAndNoBase",
-                        true,
-                        {{"1", LevelWithMoves(1)}},
-                        12,
-                        {"Level 12", "no entry \"12\"", "no fallback entry \"base\""}},
-        // A broken entry is not replaced by "base": the level is unavailable.
-        UnavailableCase{"BrokenLevelEntry",
-                        true,
-                        {{"base", LevelWithMoves(30)}, {"12", kNotJson}},
-                        12,
-                        {"entry \"12\"", "not JSON"}},
-        UnavailableCase{"TooManyGoals",
-                        true,
-                        {{"base", LevelWithMoves(30)}, {"4", kSixGoals}},
-                        4,
-                        {"entry \"4\"", "6 goals", "4 slots"}},
-        UnavailableCase{"BrokenBase",
-                        true,
-                        {{"base", R"({"a": [{"a": 9, "b": 0}]})"}},
-                        1601,
-                        {"entry \"base\" (used for level 1601)", "(9, 0) lies outside the 9 x 9 board"}}),
+    ::testing::Values(UnavailableCase{"ArchiveNotOpen", false, {}, 3, {"Level 3", "the level archive is not open"}},
+                      UnavailableCase{"NoEntryAndNoBase",
+                                      true,
+                                      {{"1", LevelWithMoves(1)}},
+                                      12,
+                                      {"Level 12", "no entry \"12\"", "no fallback entry \"base\""}},
+                      // A broken entry is not replaced by "base": the level is unavailable.
+                      UnavailableCase{"BrokenLevelEntry",
+                                      true,
+                                      {{"base", LevelWithMoves(30)}, {"12", kNotJson}},
+                                      12,
+                                      {"entry \"12\"", "not JSON"}},
+                      UnavailableCase{"TooManyGoals",
+                                      true,
+                                      {{"base", LevelWithMoves(30)}, {"4", kSixGoals}},
+                                      4,
+                                      {"entry \"4\"", "6 goals", "4 slots"}},
+                      UnavailableCase{"BrokenBase",
+                                      true,
+                                      {{"base", R"({"a": [{"a": 9, "b": 0}]})"}},
+                                      1601,
+                                      {"entry \"base\" (used for level 1601)", "(9, 0) lies outside the 9 x 9 board"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelLookup, FileFormLookupKeepsPortals) {
@@ -144,8 +143,7 @@ class LevelFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Root = fs::temp_directory_path() /
-                 ("tapfall_level_" + std::to_string(::getpid()) + "_" + test->name());
+        m_Root = fs::temp_directory_path() / ("tapfall_level_" + std::to_string(::getpid()) + "_" + test->name());
         fs::remove_all(m_Root);
         m_Folder = m_Root / "levels";
         MapInfo::SetLevelFolder(m_Folder.string());
@@ -291,8 +289,9 @@ TEST_F(LevelFolder, LooseFileProblemsNameTheFile) {
 // editor's play-test relies on it); a broken saved one is reported by name and
 // the archive's entry is played instead.
 TEST_F(LevelFolder, SavedLevelIsReadBeforeTheArchive) {
-    GameManager::Instance()->bundle =
-        AssetArchive::FromMemory({{"base", LevelWithMoves(30)}, {"4", LevelWithMoves(4)}, {"6", LevelWithMoves(6)}});
+    GameManager::Instance()->bundle = AssetArchive::FromMemory({{"base", LevelWithMoves(30)},
+                                                                {"4", LevelWithMoves(4)},
+                                                                {"6", LevelWithMoves(6)}});
     fs::create_directories(m_Folder);
     std::ofstream(m_Folder / "4.json") << LevelWithMoves(44);
     std::ofstream(m_Folder / "9.json") << LevelWithMoves(99);

@@ -45,8 +45,9 @@ struct Outside {
         return *this;
     }
     json Document() const {
-        return json{{"candy", candy},      {"tile", tile},         {"win_condition", goals},
-                    {"score_target", {100, 200, 300, 400}}, {"portals", portals}, {"move_limit", 20}};
+        return json{{"candy", candy},         {"tile", tile},
+                    {"win_condition", goals}, {"score_target", {100, 200, 300, 400}},
+                    {"portals", portals},     {"move_limit", 20}};
     }
     MapInfoOp Convert(int level = 7, uint64_t seed = 1) const {
         std::string error;
@@ -83,42 +84,76 @@ TEST(LevelStealing, EveryPieceCodeBecomesItsKind) {
     using T = OBJECT_TYPE;
     using S = OBJECT_SPECIAL_TYPE;
     const std::vector<PieceCase> cases = {
-        {2, ID::SPECIAL_CANDY, 1, T::POP, C::NONE, S::HORIZONTAL}, {3, ID::SPECIAL_CANDY, 1, T::POP, C::NONE, S::VERTICAL},
-        {5, ID::SPECIAL_CANDY, 1, T::POP, C::NONE, S::BOMB},       {7, ID::BALLOON, 1, T::BLOCK, C::NONE, S::NONE},
-        {27, ID::SNOW, 1, T::BLOCK, C::NONE, S::NONE},             {28, ID::BIRD_CAGE, 1, T::BLOCK, C::NONE, S::NONE},
-        {65, ID::CANDY, 1, T::POP, C::RED, S::NONE},               {70, ID::SPECIAL_CANDY, 1, T::POP, C::RED, S::RAINBOW},
-        {71, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::RED, S::NONE},    {76, ID::CANDY_COOLDOWN, 1, T::POP, C::RED, S::NONE},
-        {92, ID::BIRD_CAGE, 1, T::BLOCK, C::RED, S::NONE},         {96, ID::BALLOON_COLOR, 1, T::BLOCK, C::RED, S::NONE},
-        {129, ID::CANDY, 1, T::POP, C::YELLOW, S::NONE},           {134, ID::SPECIAL_CANDY, 1, T::POP, C::YELLOW, S::RAINBOW},
-        {135, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::YELLOW, S::NONE}, {140, ID::CANDY_COOLDOWN, 1, T::POP, C::YELLOW, S::NONE},
-        {156, ID::BIRD_CAGE, 1, T::BLOCK, C::YELLOW, S::NONE},     {160, ID::BALLOON_COLOR, 1, T::BLOCK, C::YELLOW, S::NONE},
-        {193, ID::CANDY, 1, T::POP, C::BLUE, S::NONE},             {198, ID::SPECIAL_CANDY, 1, T::POP, C::BLUE, S::RAINBOW},
-        {199, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::BLUE, S::NONE},  {204, ID::CANDY_COOLDOWN, 1, T::POP, C::BLUE, S::NONE},
-        {220, ID::BIRD_CAGE, 1, T::BLOCK, C::BLUE, S::NONE},       {224, ID::BALLOON_COLOR, 1, T::BLOCK, C::BLUE, S::NONE},
-        {257, ID::CANDY, 1, T::POP, C::GREEN, S::NONE},            {263, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::GREEN, S::NONE},
-        {268, ID::CANDY_COOLDOWN, 1, T::POP, C::GREEN, S::NONE},   {284, ID::BIRD_CAGE, 1, T::BLOCK, C::GREEN, S::NONE},
-        {288, ID::BALLOON_COLOR, 1, T::BLOCK, C::GREEN, S::NONE},  {321, ID::CANDY, 1, T::POP, C::PURPLE, S::NONE},
-        {327, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::PURPLE, S::NONE}, {332, ID::CANDY_COOLDOWN, 1, T::POP, C::PURPLE, S::NONE},
-        {348, ID::BIRD_CAGE, 1, T::BLOCK, C::ORANGE, S::NONE},     {352, ID::BALLOON_COLOR, 1, T::BLOCK, C::PURPLE, S::NONE},
-        {391, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::ORANGE, S::NONE}, {412, ID::BIRD_CAGE, 1, T::BLOCK, C::PURPLE, S::NONE},
-        {522, ID::WOOD_BOX, 1, T::BLOCK, C::NONE, S::NONE},        {523, ID::DROP_TO_BOT, 1, T::BLOCK, C::BLUE, S::NONE},
-        {539, ID::SNOW_MAN, 1, T::BLOCK, C::NONE, S::NONE},        {541, ID::GHOST, 1, T::BLOCK, C::NONE, S::NONE},
-        {545, ID::CARD, 1, T::POP, C::NONE, S::NONE},              {547, ID::BUBBLE_TREE, 1, T::BLOCK, C::NONE, S::NONE},
-        {586, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::RED, S::NONE},   {650, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::YELLOW, S::NONE},
-        {714, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::BLUE, S::NONE},  {778, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::GREEN, S::NONE},
-        {842, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::PURPLE, S::NONE}, {906, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::ORANGE, S::NONE},
-        {970, ID::IRON_BOX, 1, T::BLOCK, C::NONE, S::NONE},        {1031, ID::BALLOON, 2, T::BLOCK, C::NONE, S::NONE},
-        {1034, ID::WOOD_BOX, 2, T::BLOCK, C::NONE, S::NONE},       {1035, ID::DROP_TO_BOT, 1, T::BLOCK, C::GREEN, S::NONE},
-        {1053, ID::GHOST, 2, T::BLOCK, C::NONE, S::NONE},          {1057, ID::CARD, 2, T::POP, C::NONE, S::NONE},
-        {1058, ID::BALLOON_TREE, 1, T::BLOCK, C::NONE, S::NONE},   {1059, ID::OCTOPUS, 1, T::BLOCK, C::NONE, S::NONE},
-        {1060, ID::BALLOON, 3, T::BLOCK, C::NONE, S::NONE},        {1061, ID::RICKSHAW, 1, T::BLOCK, C::NONE, S::NONE},
-        {1546, ID::WOOD_BOX, 3, T::BLOCK, C::NONE, S::NONE},       {1547, ID::DROP_TO_BOT, 1, T::BLOCK, C::ORANGE, S::NONE},
-        {2058, ID::WOOD_BOX, 4, T::BLOCK, C::NONE, S::NONE},       {2059, ID::DROP_TO_BOT, 1, T::BLOCK, C::PURPLE, S::NONE},
-        {2570, ID::WOOD_BOX, 5, T::BLOCK, C::NONE, S::NONE},       {8733, ID::GHOST_MOVING, 1, T::BLOCK, C::NONE, S::NONE},
+        {2, ID::SPECIAL_CANDY, 1, T::POP, C::NONE, S::HORIZONTAL},
+        {3, ID::SPECIAL_CANDY, 1, T::POP, C::NONE, S::VERTICAL},
+        {5, ID::SPECIAL_CANDY, 1, T::POP, C::NONE, S::BOMB},
+        {7, ID::BALLOON, 1, T::BLOCK, C::NONE, S::NONE},
+        {27, ID::SNOW, 1, T::BLOCK, C::NONE, S::NONE},
+        {28, ID::BIRD_CAGE, 1, T::BLOCK, C::NONE, S::NONE},
+        {65, ID::CANDY, 1, T::POP, C::RED, S::NONE},
+        {70, ID::SPECIAL_CANDY, 1, T::POP, C::RED, S::RAINBOW},
+        {71, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::RED, S::NONE},
+        {76, ID::CANDY_COOLDOWN, 1, T::POP, C::RED, S::NONE},
+        {92, ID::BIRD_CAGE, 1, T::BLOCK, C::RED, S::NONE},
+        {96, ID::BALLOON_COLOR, 1, T::BLOCK, C::RED, S::NONE},
+        {129, ID::CANDY, 1, T::POP, C::YELLOW, S::NONE},
+        {134, ID::SPECIAL_CANDY, 1, T::POP, C::YELLOW, S::RAINBOW},
+        {135, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::YELLOW, S::NONE},
+        {140, ID::CANDY_COOLDOWN, 1, T::POP, C::YELLOW, S::NONE},
+        {156, ID::BIRD_CAGE, 1, T::BLOCK, C::YELLOW, S::NONE},
+        {160, ID::BALLOON_COLOR, 1, T::BLOCK, C::YELLOW, S::NONE},
+        {193, ID::CANDY, 1, T::POP, C::BLUE, S::NONE},
+        {198, ID::SPECIAL_CANDY, 1, T::POP, C::BLUE, S::RAINBOW},
+        {199, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::BLUE, S::NONE},
+        {204, ID::CANDY_COOLDOWN, 1, T::POP, C::BLUE, S::NONE},
+        {220, ID::BIRD_CAGE, 1, T::BLOCK, C::BLUE, S::NONE},
+        {224, ID::BALLOON_COLOR, 1, T::BLOCK, C::BLUE, S::NONE},
+        {257, ID::CANDY, 1, T::POP, C::GREEN, S::NONE},
+        {263, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::GREEN, S::NONE},
+        {268, ID::CANDY_COOLDOWN, 1, T::POP, C::GREEN, S::NONE},
+        {284, ID::BIRD_CAGE, 1, T::BLOCK, C::GREEN, S::NONE},
+        {288, ID::BALLOON_COLOR, 1, T::BLOCK, C::GREEN, S::NONE},
+        {321, ID::CANDY, 1, T::POP, C::PURPLE, S::NONE},
+        {327, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::PURPLE, S::NONE},
+        {332, ID::CANDY_COOLDOWN, 1, T::POP, C::PURPLE, S::NONE},
+        {348, ID::BIRD_CAGE, 1, T::BLOCK, C::ORANGE, S::NONE},
+        {352, ID::BALLOON_COLOR, 1, T::BLOCK, C::PURPLE, S::NONE},
+        {391, ID::MUSHROOM_COLOR, 1, T::BLOCK, C::ORANGE, S::NONE},
+        {412, ID::BIRD_CAGE, 1, T::BLOCK, C::PURPLE, S::NONE},
+        {522, ID::WOOD_BOX, 1, T::BLOCK, C::NONE, S::NONE},
+        {523, ID::DROP_TO_BOT, 1, T::BLOCK, C::BLUE, S::NONE},
+        {539, ID::SNOW_MAN, 1, T::BLOCK, C::NONE, S::NONE},
+        {541, ID::GHOST, 1, T::BLOCK, C::NONE, S::NONE},
+        {545, ID::CARD, 1, T::POP, C::NONE, S::NONE},
+        {547, ID::BUBBLE_TREE, 1, T::BLOCK, C::NONE, S::NONE},
+        {586, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::RED, S::NONE},
+        {650, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::YELLOW, S::NONE},
+        {714, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::BLUE, S::NONE},
+        {778, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::GREEN, S::NONE},
+        {842, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::PURPLE, S::NONE},
+        {906, ID::WOOD_BOX_COLOR, 1, T::BLOCK, C::ORANGE, S::NONE},
+        {970, ID::IRON_BOX, 1, T::BLOCK, C::NONE, S::NONE},
+        {1031, ID::BALLOON, 2, T::BLOCK, C::NONE, S::NONE},
+        {1034, ID::WOOD_BOX, 2, T::BLOCK, C::NONE, S::NONE},
+        {1035, ID::DROP_TO_BOT, 1, T::BLOCK, C::GREEN, S::NONE},
+        {1053, ID::GHOST, 2, T::BLOCK, C::NONE, S::NONE},
+        {1057, ID::CARD, 2, T::POP, C::NONE, S::NONE},
+        {1058, ID::BALLOON_TREE, 1, T::BLOCK, C::NONE, S::NONE},
+        {1059, ID::OCTOPUS, 1, T::BLOCK, C::NONE, S::NONE},
+        {1060, ID::BALLOON, 3, T::BLOCK, C::NONE, S::NONE},
+        {1061, ID::RICKSHAW, 1, T::BLOCK, C::NONE, S::NONE},
+        {1546, ID::WOOD_BOX, 3, T::BLOCK, C::NONE, S::NONE},
+        {1547, ID::DROP_TO_BOT, 1, T::BLOCK, C::ORANGE, S::NONE},
+        {2058, ID::WOOD_BOX, 4, T::BLOCK, C::NONE, S::NONE},
+        {2059, ID::DROP_TO_BOT, 1, T::BLOCK, C::PURPLE, S::NONE},
+        {2570, ID::WOOD_BOX, 5, T::BLOCK, C::NONE, S::NONE},
+        {8733, ID::GHOST_MOVING, 1, T::BLOCK, C::NONE, S::NONE},
         {9250, ID::BALLOON_TREE, 1, T::BLOCK, C::NONE, S::NONE},
         // Codes without an entry (0 and 1 included) are plain candies coloured at play time.
-        {0, ID::CANDY, 1, T::POP, C::NONE, S::NONE},               {1, ID::CANDY, 1, T::POP, C::NONE, S::NONE},
-        {66, ID::CANDY, 1, T::POP, C::NONE, S::NONE},              {99999, ID::CANDY, 1, T::POP, C::NONE, S::NONE},
+        {0, ID::CANDY, 1, T::POP, C::NONE, S::NONE},
+        {1, ID::CANDY, 1, T::POP, C::NONE, S::NONE},
+        {66, ID::CANDY, 1, T::POP, C::NONE, S::NONE},
+        {99999, ID::CANDY, 1, T::POP, C::NONE, S::NONE},
     };
     ASSERT_LE(cases.size(), 81u);
     Outside level;
@@ -147,11 +182,21 @@ TEST(LevelStealing, CellCodesGiveHolesLayersAndFinishMarkings) {
         B bottom;
     };
     const std::vector<Case> cases = {
-        {0, false, U::NONE, B::NONE},        {1, true, U::NONE, B::NONE},          {4, true, U::NONE, B::NONE},
-        {5, true, U::BASKET, B::NONE},       {6, true, U::NONE, B::NONE},          {32, true, U::NONE, B::NONE},
-        {33, true, U::NONE, B::DTB_FINISH},  {37, true, U::BASKET, B::DTB_FINISH}, {61, true, U::BASKET, B::DTB_FINISH},
-        {65539, true, U::BUBBLE, B::NONE},   {65547, true, U::BUBBLE, B::NONE},    {65563, true, U::BUBBLE, B::NONE},
-        {65571, true, U::BUBBLE, B::DTB_FINISH}, {34, true, U::NONE, B::NONE},     {70000, true, U::NONE, B::NONE},
+        {0, false, U::NONE, B::NONE},
+        {1, true, U::NONE, B::NONE},
+        {4, true, U::NONE, B::NONE},
+        {5, true, U::BASKET, B::NONE},
+        {6, true, U::NONE, B::NONE},
+        {32, true, U::NONE, B::NONE},
+        {33, true, U::NONE, B::DTB_FINISH},
+        {37, true, U::BASKET, B::DTB_FINISH},
+        {61, true, U::BASKET, B::DTB_FINISH},
+        {65539, true, U::BUBBLE, B::NONE},
+        {65547, true, U::BUBBLE, B::NONE},
+        {65563, true, U::BUBBLE, B::NONE},
+        {65571, true, U::BUBBLE, B::DTB_FINISH},
+        {34, true, U::NONE, B::NONE},
+        {70000, true, U::NONE, B::NONE},
     };
     Outside level;
     for (size_t i = 0; i < cases.size(); ++i) level.Cell(int(i % 9), int(i / 9), cases[i].code);
@@ -215,16 +260,26 @@ TEST(LevelStealing, GoalCodesBecomeGoalKinds) {
     using S = OBJECT_SPECIAL_TYPE;
     using U = OBJECT_UPPER_TYPE;
     const std::vector<Case> cases = {
-        {0, ID::CANDY, 1, C::RED, S::NONE, U::NONE},           {5, ID::CANDY, 1, C::ORANGE, S::NONE, U::NONE},
-        {6, ID::NONE, 1, C::NONE, S::NONE, U::NONE},           {7, ID::NONE, 1, C::NONE, S::NONE, U::BUBBLE},
-        {8, ID::DROP_TO_BOT, 1, C::BLUE, S::NONE, U::NONE},    {12, ID::DROP_TO_BOT, 1, C::RED, S::NONE, U::NONE},
-        {15, ID::SPECIAL_CANDY, 1, C::NONE, S::VERTICAL, U::NONE}, {16, ID::NONE, 1, C::NONE, S::NONE, U::BASKET},
-        {17, ID::SPECIAL_CANDY, 1, C::NONE, S::RAINBOW, U::NONE}, {19, ID::SPECIAL_CANDY, 1, C::NONE, S::BOMB, U::NONE},
-        {25, ID::NONE, 1, C::NONE, S::NONE, U::NONE},          {30, ID::SNOW, 1, C::NONE, S::NONE, U::NONE},
-        {33, ID::BIRD_CAGE, 1, C::NONE, S::NONE, U::NONE},     {36, ID::CANDY_CHANGE_COLOR, 1, C::RED, S::NONE, U::NONE},
-        {41, ID::CANDY_CHANGE_COLOR, 1, C::ORANGE, S::NONE, U::NONE}, {44, ID::NONE, 1, C::NONE, S::NONE, U::NONE},
-        {47, ID::CARD, 1, C::NONE, S::NONE, U::NONE},          {48, ID::BALLOON, 2, C::NONE, S::NONE, U::NONE},
-        {49, ID::BALLOON, 3, C::NONE, S::NONE, U::NONE},       {50, ID::IRON_BOX, 1, C::NONE, S::NONE, U::NONE},
+        {0, ID::CANDY, 1, C::RED, S::NONE, U::NONE},
+        {5, ID::CANDY, 1, C::ORANGE, S::NONE, U::NONE},
+        {6, ID::NONE, 1, C::NONE, S::NONE, U::NONE},
+        {7, ID::NONE, 1, C::NONE, S::NONE, U::BUBBLE},
+        {8, ID::DROP_TO_BOT, 1, C::BLUE, S::NONE, U::NONE},
+        {12, ID::DROP_TO_BOT, 1, C::RED, S::NONE, U::NONE},
+        {15, ID::SPECIAL_CANDY, 1, C::NONE, S::VERTICAL, U::NONE},
+        {16, ID::NONE, 1, C::NONE, S::NONE, U::BASKET},
+        {17, ID::SPECIAL_CANDY, 1, C::NONE, S::RAINBOW, U::NONE},
+        {19, ID::SPECIAL_CANDY, 1, C::NONE, S::BOMB, U::NONE},
+        {25, ID::NONE, 1, C::NONE, S::NONE, U::NONE},
+        {30, ID::SNOW, 1, C::NONE, S::NONE, U::NONE},
+        {33, ID::BIRD_CAGE, 1, C::NONE, S::NONE, U::NONE},
+        {36, ID::CANDY_CHANGE_COLOR, 1, C::RED, S::NONE, U::NONE},
+        {41, ID::CANDY_CHANGE_COLOR, 1, C::ORANGE, S::NONE, U::NONE},
+        {44, ID::NONE, 1, C::NONE, S::NONE, U::NONE},
+        {47, ID::CARD, 1, C::NONE, S::NONE, U::NONE},
+        {48, ID::BALLOON, 2, C::NONE, S::NONE, U::NONE},
+        {49, ID::BALLOON, 3, C::NONE, S::NONE, U::NONE},
+        {50, ID::IRON_BOX, 1, C::NONE, S::NONE, U::NONE},
         {51, ID::NONE, 1, C::NONE, S::NONE, U::NONE},
     };
     for (const Case& c : cases) {
@@ -255,8 +310,9 @@ TEST(LevelStealing, SpawnListFromTheLevelsColoursAndExtraKinds) {
         Outside level;
         level.goals = json::array({{14, 5}});  // wood boxes: no colour, no extra kind
         MapInfoOp op = level.Convert();
-        EXPECT_EQ(kinds(op), (std::vector<std::pair<ID, C>>{
-                                 {ID::CANDY, C::BLUE}, {ID::CANDY, C::GREEN}, {ID::CANDY, C::RED}, {ID::CANDY, C::YELLOW}}));
+        EXPECT_EQ(kinds(op),
+                  (std::vector<std::pair<ID, C>>{
+                      {ID::CANDY, C::BLUE}, {ID::CANDY, C::GREEN}, {ID::CANDY, C::RED}, {ID::CANDY, C::YELLOW}}));
         EXPECT_EQ(op.d, (std::vector<int32_t>{25, 25, 25, 25}));
     }
     {
@@ -323,7 +379,7 @@ TEST(LevelStealing, GoalsForColouredBlockersTakeOverAGroupOfUnnamedPieces) {
     level.Piece(0, 0, 65).Piece(1, 0, 193);  // red, blue
     // Three cells of code 900 and two of code 901, the rest code 1.
     level.Piece(0, 4, 900).Piece(1, 4, 900).Piece(2, 4, 900).Piece(5, 5, 901).Piece(6, 5, 901);
-    level.Cell(1, 4, 65539);  // its bubble stays
+    level.Cell(1, 4, 65539);               // its bubble stays
     level.goals = json::array({{32, 4}});  // coloured wood boxes: 4 wanted, 0 on the board
     level.Piece(8, 8, 714);                // one is there: 3 missing
     MapInfoOp op = level.Convert();
@@ -395,24 +451,104 @@ TEST(LevelStealing, BrokenDocumentsAreRefusedNamingMemberAndProblem) {
     const std::vector<Case> cases = {
         {"not JSON", nullptr, "{\"candy\": [", {"not JSON"}},
         {"not an object", nullptr, "[1, 2]", {"JSON object"}},
-        {"missing candy", [](json d) { d.erase("candy"); return d; }, "", {"\"candy\"", "missing"}},
-        {"missing move_limit", [](json d) { d.erase("move_limit"); return d; }, "", {"\"move_limit\"", "missing"}},
-        {"short row", [](json d) { d["candy"][3].erase(0); return d; }, "", {"\"candy[3]\"", "8 entries", "9"}},
-        {"long tile row", [](json d) { d["tile"][0].push_back(1); return d; }, "", {"\"tile[0]\"", "10 entries"}},
-        {"too few rows", [](json d) { d["tile"].erase(8); return d; }, "", {"\"tile\"", "8 rows"}},
-        {"text as a code", [](json d) { d["candy"][2][5] = "red"; return d; }, "", {"\"candy[2][5]\"", "integer"}},
-        {"negative piece code", [](json d) { d["candy"][1][1] = -4; return d; }, "", {"\"candy[1][1]\"", "-4", "piece code"}},
-        {"negative cell code", [](json d) { d["tile"][0][8] = -1; return d; }, "", {"\"tile[0][8]\"", "cell code"}},
-        {"negative goal code", [](json d) { d["win_condition"][0][0] = -2; return d; }, "",
+        {"missing candy",
+         [](json d) {
+             d.erase("candy");
+             return d;
+         },
+         "",
+         {"\"candy\"", "missing"}},
+        {"missing move_limit",
+         [](json d) {
+             d.erase("move_limit");
+             return d;
+         },
+         "",
+         {"\"move_limit\"", "missing"}},
+        {"short row",
+         [](json d) {
+             d["candy"][3].erase(0);
+             return d;
+         },
+         "",
+         {"\"candy[3]\"", "8 entries", "9"}},
+        {"long tile row",
+         [](json d) {
+             d["tile"][0].push_back(1);
+             return d;
+         },
+         "",
+         {"\"tile[0]\"", "10 entries"}},
+        {"too few rows",
+         [](json d) {
+             d["tile"].erase(8);
+             return d;
+         },
+         "",
+         {"\"tile\"", "8 rows"}},
+        {"text as a code",
+         [](json d) {
+             d["candy"][2][5] = "red";
+             return d;
+         },
+         "",
+         {"\"candy[2][5]\"", "integer"}},
+        {"negative piece code",
+         [](json d) {
+             d["candy"][1][1] = -4;
+             return d;
+         },
+         "",
+         {"\"candy[1][1]\"", "-4", "piece code"}},
+        {"negative cell code",
+         [](json d) {
+             d["tile"][0][8] = -1;
+             return d;
+         },
+         "",
+         {"\"tile[0][8]\"", "cell code"}},
+        {"negative goal code",
+         [](json d) {
+             d["win_condition"][0][0] = -2;
+             return d;
+         },
+         "",
          {"\"win_condition[0][0]\"", "goal code"}},
-        {"goal not a pair", [](json d) { d["win_condition"][0] = json::array({1}); return d; }, "",
+        {"goal not a pair",
+         [](json d) {
+             d["win_condition"][0] = json::array({1});
+             return d;
+         },
+         "",
          {"\"win_condition[0]\"", "pair"}},
-        {"zero quantity", [](json d) { d["win_condition"][0][1] = 0; return d; }, "", {"\"win_condition[0][1]\"", "above 0"}},
-        {"two thresholds", [](json d) { d["score_target"] = json::array({1, 2}); return d; }, "",
+        {"zero quantity",
+         [](json d) {
+             d["win_condition"][0][1] = 0;
+             return d;
+         },
+         "",
+         {"\"win_condition[0][1]\"", "above 0"}},
+        {"two thresholds",
+         [](json d) {
+             d["score_target"] = json::array({1, 2});
+             return d;
+         },
+         "",
          {"\"score_target\"", "three"}},
-        {"portal off the board", [](json d) { d["portals"] = json::array({{{2, 0}, {2, 9}}}); return d; }, "",
+        {"portal off the board",
+         [](json d) {
+             d["portals"] = json::array({{{2, 0}, {2, 9}}});
+             return d;
+         },
+         "",
          {"\"portals[0][1]\"", "off the"}},
-        {"no moves", [](json d) { d["move_limit"] = 0; return d; }, "", {"\"move_limit\"", "at least one move"}},
+        {"no moves",
+         [](json d) {
+             d["move_limit"] = 0;
+             return d;
+         },
+         "",
+         {"\"move_limit\"", "at least one move"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -114,10 +114,12 @@ TEST(LevelTypes, SpecialColourAndBoosterNumbersAndNames) {
 // The candy break effects are pooled under the kind name, "_" and the colour
 // name; the board builds those names from these lookups.
 TEST(LevelTypes, CandyBreakPoolNames) {
-    const std::vector<std::pair<OBJECT_COLOR, std::string>> expected = {
-        {OBJECT_COLOR::BLUE, "CANDY_BLUE"},     {OBJECT_COLOR::GREEN, "CANDY_GREEN"},
-        {OBJECT_COLOR::ORANGE, "CANDY_ORANGE"}, {OBJECT_COLOR::PURPLE, "CANDY_PURPLE"},
-        {OBJECT_COLOR::RED, "CANDY_RED"},       {OBJECT_COLOR::YELLOW, "CANDY_YELLOW"}};
+    const std::vector<std::pair<OBJECT_COLOR, std::string>> expected = {{OBJECT_COLOR::BLUE, "CANDY_BLUE"},
+                                                                        {OBJECT_COLOR::GREEN, "CANDY_GREEN"},
+                                                                        {OBJECT_COLOR::ORANGE, "CANDY_ORANGE"},
+                                                                        {OBJECT_COLOR::PURPLE, "CANDY_PURPLE"},
+                                                                        {OBJECT_COLOR::RED, "CANDY_RED"},
+                                                                        {OBJECT_COLOR::YELLOW, "CANDY_YELLOW"}};
     for (auto& [color, pool] : expected)
         EXPECT_EQ(std::string(EnumName(OBJECT_ID::CANDY)) + "_" + std::string(EnumName(color)), pool);
 }

@@ -81,8 +81,8 @@ TEST(MapFileForm, MissingMembersReadAsEmptyAndZero) {
 
     MapInfoOp sparse = Parse(R"({"a": [{"a":4,"b":2}], "e": []})");
     MapObject cell(sparse.a[0]);
-    EXPECT_EQ(cell, MapObject(4, 2, 0, OBJECT_ID::NONE, OBJECT_TYPE::POP, OBJECT_COLOR::NONE,
-                              OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, false));
+    EXPECT_EQ(cell, MapObject(4, 2, 0, OBJECT_ID::NONE, OBJECT_TYPE::POP, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE,
+                              OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, false));
     EXPECT_TRUE(MapInfo(sparse).m_Portals.empty());
 }
 
@@ -203,8 +203,8 @@ std::string Cells(const std::vector<std::pair<int, int>>& at) {
 const std::string kGoal = R"({"c":1,"d":1,"f":5})";
 
 const std::vector<BrokenCase>& BrokenCases() {
-    static const std::string fiveGoals = R"({"b": {"a": [)" + kGoal + "," + kGoal + "," + kGoal + "," + kGoal +
-                                         "," + kGoal + R"(], "b": [1,1,1,1,1]}})";
+    static const std::string fiveGoals = R"({"b": {"a": [)" + kGoal + "," + kGoal + "," + kGoal + "," + kGoal + "," +
+                                         kGoal + R"(], "b": [1,1,1,1,1]}})";
     static const std::string goalsWithoutQuantity = R"({"b": {"a": [)" + kGoal + "," + kGoal + R"(], "b": [10]}})";
     static const std::string quantitiesWithoutGoal = R"({"b": {"a": [], "b": [10]}})";
     static const std::string offRight = "{\"a\": " + Cells({{0, 0}, {9, 0}}) + "}";
@@ -273,8 +273,9 @@ std::vector<RangeCase> RangeCases() {
     const std::string r = R"({"a":1,"b":0,"j":1,)";
     std::string allHoles = R"({"a": [)";
     for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) allHoles += (x + y ? "," : "") + std::string("{\"a\":") + std::to_string(x) +
-                                               ",\"b\":" + std::to_string(y) + ",\"j\":0}";
+        for (int y = 0; y < 9; ++y)
+            allHoles += (x + y ? "," : "") + std::string("{\"a\":") + std::to_string(x) +
+                        ",\"b\":" + std::to_string(y) + ",\"j\":0}";
     allHoles += R"(], "b": {"c": 20}})";
     return {
         {"EmptyDocument", "{}", "moves b.c is 0"},
@@ -305,8 +306,7 @@ std::vector<RangeCase> RangeCases() {
         {"SpawnOfHugeColour", PlayableWith(r + R"("d":1})", R"("c": 20)", R"({"d": 1, "f": 99})"),
          "spawn kind c[0] has f = 99"},
         {"PercentPastHundred", R"({"c": [{"d": 1}], "d": [101], "b": {"c": 20}})", "spawn percentage d[0] is 101"},
-        {"TextAfterNul", std::string(R"({"b": {"c": 20}})") + std::string(1, '\0') + "junk",
-         "a NUL byte at offset 16"},
+        {"TextAfterNul", std::string(R"({"b": {"c": 20}})") + std::string(1, '\0') + "junk", "a NUL byte at offset 16"},
     };
 }
 

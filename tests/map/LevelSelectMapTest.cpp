@@ -439,10 +439,28 @@ TEST_F(LevelSelectMapTest, TheWheelThePageKeysAndHomeScroll) {
         float moved;
     };
     const Case cases[] = {
-        {"wheel two notches up", [] { Input::FeedWheel({0, 2}); }, 2 * LevelSelectController::kWheelStep},
-        {"wheel one notch down", [] { Input::FeedWheel({0, -1}); }, -LevelSelectController::kWheelStep},
-        {"page up", [] { Input::FeedKey(KeyCode::PageUp, true); Input::FeedKey(KeyCode::PageUp, false); }, page},
-        {"page down", [] { Input::FeedKey(KeyCode::PageDown, true); Input::FeedKey(KeyCode::PageDown, false); }, -page},
+        {"wheel two notches up",
+         [] {
+             Input::FeedWheel({0, 2});
+         },
+         2 * LevelSelectController::kWheelStep},
+        {"wheel one notch down",
+         [] {
+             Input::FeedWheel({0, -1});
+         },
+         -LevelSelectController::kWheelStep},
+        {"page up",
+         [] {
+             Input::FeedKey(KeyCode::PageUp, true);
+             Input::FeedKey(KeyCode::PageUp, false);
+         },
+         page},
+        {"page down",
+         [] {
+             Input::FeedKey(KeyCode::PageDown, true);
+             Input::FeedKey(KeyCode::PageDown, false);
+         },
+         -page},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -475,7 +493,7 @@ TEST_F(LevelSelectMapTest, TheAvatarWalksToTheNewLevelThenItsInfoOpens) {
     EXPECT_NEAR(avatar->transform.localPosition.x, from.x, 1e-3f);
     EXPECT_EQ(map()->avatarSkeletonAnimation->GetCurrentAnimationName(0), "movee");
     // Facing the way it walks: the picture faces left, mirrored to go right.
-    EXPECT_EQ(map()->avatarFacing->transform.localScale.x < 0, to.x > from.x);
+    EXPECT_EQ(map()->avatarFacing->transform.localScale.x<0, to.x> from.x);
     Seconds(1.f);  // halfway through the move
     const float x = avatar->transform.localPosition.x;
     EXPECT_TRUE((x - from.x) * (to.x - from.x) > 0 && std::fabs(x - from.x) < std::fabs(to.x - from.x));
@@ -502,7 +520,6 @@ TEST_F(LevelSelectMapTest, TheAvatarWalksToTheNewLevelThenItsInfoOpens) {
     Seconds(1.5f);
     EXPECT_EQ(map()->avatarSkeletonAnimation->GetCurrentAnimationName(0), "idle");
 }
-
 
 TEST_F(LevelSelectMapTest, TheMapsCardsSlideInOverADimmedMapThatKeepsStill) {
     Progress(30, 30);

@@ -202,7 +202,9 @@ TEST_F(ArchiveTest, PackerRefusesBadInputAndKeepsTheOldArchive) {
         {"not JSON", {out, m_Folder / "base.json", m_Folder / "broken.json"}, m_Folder / "broken.json"},
         {"not an object", {out, m_Folder / "list.json"}, m_Folder / "list.json"},
         {"missing input", {out, m_Folder / "nope.json"}, m_Folder / "nope.json"},
-        {"two files for one entry", {out, m_Folder / "base.json", m_Folder / "other/base.json"}, m_Folder / "other/base.json"},
+        {"two files for one entry",
+         {out, m_Folder / "base.json", m_Folder / "other/base.json"},
+         m_Folder / "other/base.json"},
         {"output folder missing", {m_Folder / "no/such/maps.sqlar", m_Folder / "base.json"}, m_Folder / "no/such"},
     };
     for (const Case& c : cases) {

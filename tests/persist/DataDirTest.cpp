@@ -107,9 +107,7 @@ TEST_F(DataDirTest, ReadOnlyFolderIsReportedBeforeTheFirstSave) {
     EXPECT_NE(problem.find(folder), std::string::npos) << problem;
 }
 
-TEST_F(DataDirTest, NoFolderAtAllIsAnError) {
-    EXPECT_NE(DataDir::Prepare("").find("--data-dir"), std::string::npos);
-}
+TEST_F(DataDirTest, NoFolderAtAllIsAnError) { EXPECT_NE(DataDir::Prepare("").find("--data-dir"), std::string::npos); }
 
 TEST_F(DataDirTest, GameDataSitsNextToTheExecutableUnlessOverridden) {
     std::string exeFolder = DataDir::ExecutableFolder();

@@ -125,7 +125,8 @@ const std::vector<WrongType>& WrongTypes() {
              EXPECT_EQ(s.GetInt("k", -9), -9);
              EXPECT_EQ(s.GetFloat("k", 1.5f), 1.5f);
          }},
-        {"retyped key reads only as its new type", [](IKeyValueStore& s) {
+        {"retyped key reads only as its new type",
+         [](IKeyValueStore& s) {
              s.SetInt("k", 5);
              s.SetString("k", "five");
          },
@@ -183,8 +184,8 @@ TEST_F(SqliteStoreTest, WrongTypeReadsTheDefault) {
 TEST_F(SqliteStoreTest, KeysAreDataNotSql) {
     // Keys are made of level numbers and prefixes, but nothing may break
     // the store whatever they hold.
-    const std::vector<std::string> keys = {"KEY_NUMBER_STAR_LEVEL_12", "it's", "a\"b", "x'); DROP TABLE prefs; --",
-                                           "", "%", "_", "ключ"};
+    const std::vector<std::string> keys = {
+        "KEY_NUMBER_STAR_LEVEL_12", "it's", "a\"b", "x'); DROP TABLE prefs; --", "", "%", "_", "ключ"};
     {
         auto store = Open();
         for (size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], int(i) + 100);
@@ -318,7 +319,9 @@ const std::vector<Damage>& Damages() {
          },
          [](const std::string& aside) { EXPECT_EQ(RawCount(aside, "scores"), 2); }},
         {"our table name with other columns",
-         [](const std::string& p) { RawExec(p, "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES('a','b');"); },
+         [](const std::string& p) {
+             RawExec(p, "CREATE TABLE prefs(k TEXT, v TEXT); INSERT INTO prefs VALUES('a','b');");
+         },
          [](const std::string& aside) { EXPECT_EQ(RawCount(aside, "prefs"), 1); }},
         {"our table next to a foreign one",
          [](const std::string& p) {
@@ -329,8 +332,9 @@ const std::vector<Damage>& Damages() {
          [](const std::string& aside) { EXPECT_EQ(RawCount(aside, "extra"), 1); }},
         {"damaged pages",
          [](const std::string& p) {
-             RawExec(p, "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
-                        "value) WITHOUT ROWID;");
+             RawExec(p,
+                     "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                     "value) WITHOUT ROWID;");
              std::string fill;
              for (int i = 0; i < 200; ++i)
                  fill += "INSERT INTO prefs VALUES('KEY_NUMBER_STAR_LEVEL_" + std::to_string(i) + "', 'int', 3);";
@@ -423,8 +427,9 @@ TEST_F(SqliteStoreTest, StoreLockedByAnotherCopyIsLeftAlone) {
     // throw the progress away as damaged.
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(m_Path.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                   "UPDATE prefs SET value = value WHERE key = 'key_current_level';",
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "UPDATE prefs SET value = value WHERE key = 'key_current_level';",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     {

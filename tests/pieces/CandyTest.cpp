@@ -236,14 +236,29 @@ TEST_F(CandyTest, EveryPiecePoolIsPreparedWithItsSizeAndLendsItsOwnClass) {
         const char* pool;
         int size;
     };
-    const Row rows[] = {{"Candy", 162},         {"SpecialCandy", 20},     {"Balloon", 20},
-                        {"WoodBox", 20},        {"DropIron", 10},         {"IronBox", 5},
-                        {"Ghost", 5},           {"CandyCooldown", 20},    {"Snow", 10},
-                        {"Card", 10},           {"DropToBot", 3},         {"SnowMan", 10},
-                        {"BirdCage", 10},       {"MushroomColor", 10},    {"CandyChangeColor", 20},
-                        {"BalloonTree", 2},     {"BubbleTree", 2},        {"RickShaw", 2},
-                        {"Octopus", 2},         {"Candle", 5},            {"OrderCollect", 15},
-                        {"OrderCollectFireFly", 5}, {"Flyer", 5}};
+    const Row rows[] = {{"Candy", 162},
+                        {"SpecialCandy", 20},
+                        {"Balloon", 20},
+                        {"WoodBox", 20},
+                        {"DropIron", 10},
+                        {"IronBox", 5},
+                        {"Ghost", 5},
+                        {"CandyCooldown", 20},
+                        {"Snow", 10},
+                        {"Card", 10},
+                        {"DropToBot", 3},
+                        {"SnowMan", 10},
+                        {"BirdCage", 10},
+                        {"MushroomColor", 10},
+                        {"CandyChangeColor", 20},
+                        {"BalloonTree", 2},
+                        {"BubbleTree", 2},
+                        {"RickShaw", 2},
+                        {"Octopus", 2},
+                        {"Candle", 5},
+                        {"OrderCollect", 15},
+                        {"OrderCollectFireFly", 5},
+                        {"Flyer", 5}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pool);
         EXPECT_EQ(Pools::CountAvailable(row.pool) + Pools::CountSpawned(row.pool), row.size);

@@ -31,10 +31,8 @@ TEST_F(LeavingTest, BubbleOverAPieceStaysOnlyForBalloonsAndWoodenBoxes) {
         bool pieceStays;
     };
     const Row rows[] = {
-        {"wood box", ID::WOOD_BOX, 3, true, true},
-        {"coloured wood box", ID::WOOD_BOX_COLOR, 2, true, true},
-        {"balloon", ID::BALLOON, 2, true, true},
-        {"candy", ID::CANDY, 1, false, false},
+        {"wood box", ID::WOOD_BOX, 3, true, true},  {"coloured wood box", ID::WOOD_BOX_COLOR, 2, true, true},
+        {"balloon", ID::BALLOON, 2, true, true},    {"candy", ID::CANDY, 1, false, false},
         {"iron box", ID::IRON_BOX, 2, false, true},
     };
     for (const Row& row : rows) {

@@ -31,11 +31,20 @@ struct PieceWorld {
     // Every effect the pieces can ask for, as plain markers.
     static const std::vector<std::string>& EffectNames() {
         static const std::vector<std::string> names = [] {
-            std::vector<std::string> n = {"EffectV",          "EffectH",           "EffectBomb",
-                                          "EffectBalloonBreak", "EffectBeerBox",   "EffectCandleBreak",
-                                          "EffectWoodboxBreak", "EffectIronBoxBreak", "EffectOwl",
-                                          "EffectCloudBreak", "EffectBubble",      "EffectBasket",
-                                          "EffectWoodboxWithIronBreak", "StarCollectEffect"};
+            std::vector<std::string> n = {"EffectV",
+                                          "EffectH",
+                                          "EffectBomb",
+                                          "EffectBalloonBreak",
+                                          "EffectBeerBox",
+                                          "EffectCandleBreak",
+                                          "EffectWoodboxBreak",
+                                          "EffectIronBoxBreak",
+                                          "EffectOwl",
+                                          "EffectCloudBreak",
+                                          "EffectBubble",
+                                          "EffectBasket",
+                                          "EffectWoodboxWithIronBreak",
+                                          "StarCollectEffect"};
             for (const char* c : {"BLUE", "GREEN", "ORANGE", "PURPLE", "RED", "YELLOW"}) {
                 n.push_back(std::string("CANDY_") + c);
                 n.push_back(std::string("EffectWoodboxBreak") + c);
@@ -59,7 +68,8 @@ struct PieceWorld {
         order = UIOrder::CreateBare();
         PreparePiecePools();
         for (const std::string& name : EffectNames())
-            Pools::Prepare(name, [name] { return GameObject::Create(name); }, 1);
+            Pools::Prepare(
+                name, [name] { return GameObject::Create(name); }, 1);
         Engine::Frame();  // components start
     }
     ~PieceWorld() {

@@ -54,18 +54,24 @@ TEST_F(GoalsTest, WhichLeavingPieceCountsForWhichGoal) {
           {Piece(ID::SPECIAL_CANDY, Col::NONE, 0, Sp::HORIZONTAL), 1, 1}}},
         {"balloon goals by kind: candles only for a HP 3 goal",
          {{PieceWorld::Goal(ID::BALLOON, Col::NONE, 3), 2}, {PieceWorld::Goal(ID::BALLOON, Col::NONE, 1), 2}},
-         {{Piece(ID::BALLOON), 1, 2}, {Piece(ID::BALLOON), 2, 0}, {Piece(ID::BALLOON), 3, 1},
+         {{Piece(ID::BALLOON), 1, 2},
+          {Piece(ID::BALLOON), 2, 0},
+          {Piece(ID::BALLOON), 3, 1},
           {Piece(ID::BALLOON, Col::NONE, 1), 3, 0}}},
         {"a bird cage counts on every hit, whatever its HP",
          {{PieceWorld::Goal(ID::BIRD_CAGE), 2}},
-         {{Piece(ID::BIRD_CAGE, Col::NONE, 5), 1, 1}, {Piece(ID::BIRD_CAGE, Col::NONE, 5), 1, 1},
+         {{Piece(ID::BIRD_CAGE, Col::NONE, 5), 1, 1},
+          {Piece(ID::BIRD_CAGE, Col::NONE, 5), 1, 1},
           {Piece(ID::BIRD_CAGE, Col::NONE, 5), 1, 0}}},
         {"a wood box counts only once its HP is gone",
          {{PieceWorld::Goal(ID::WOOD_BOX), 3}},
-         {{Piece(ID::WOOD_BOX, Col::NONE, 2), 1, 0}, {Piece(ID::WOOD_BOX, Col::NONE, 1), 1, 0},
-          {Piece(ID::WOOD_BOX, Col::NONE, 0), 1, 1}, {Piece(ID::WOOD_BOX, Col::NONE, -1), 1, 1}}},
+         {{Piece(ID::WOOD_BOX, Col::NONE, 2), 1, 0},
+          {Piece(ID::WOOD_BOX, Col::NONE, 1), 1, 0},
+          {Piece(ID::WOOD_BOX, Col::NONE, 0), 1, 1},
+          {Piece(ID::WOOD_BOX, Col::NONE, -1), 1, 1}}},
         {"a piece whose own record carries an upper type never counts",
-         {{PieceWorld::Goal(ID::CANDY, Col::RED), 3}, {PieceWorld::Goal(ID::NONE, Col::NONE, 1, Sp::NONE, Up::BUBBLE), 3}},
+         {{PieceWorld::Goal(ID::CANDY, Col::RED), 3},
+          {PieceWorld::Goal(ID::NONE, Col::NONE, 1, Sp::NONE, Up::BUBBLE), 3}},
          {{Piece(ID::CANDY, Col::RED, 0, Sp::NONE, Up::BUBBLE), 1, 0}, {red, 1, 1}}},
         {"drop-to-bottom goals by colour",
          {{PieceWorld::Goal(ID::DROP_TO_BOT, Col::GREEN), 1}, {PieceWorld::Goal(ID::DROP_TO_BOT, Col::RED), 1}},
@@ -162,7 +168,9 @@ TEST_F(GoalsTest, MissingDropColourIsTheFirstOpenGoalTheBoardDoesNotCover) {
 
 TEST_F(GoalsTest, SetupShowsOneSlotPerGoalAndClearsTheRest) {
     PieceWorld w;
-    w.SetGoals({{PieceWorld::Goal(ID::CANDY, Col::RED), 3}, {PieceWorld::Goal(ID::SNOW), 2}, {PieceWorld::Goal(ID::CARD), 1}});
+    w.SetGoals({{PieceWorld::Goal(ID::CANDY, Col::RED), 3},
+                {PieceWorld::Goal(ID::SNOW), 2},
+                {PieceWorld::Goal(ID::CARD), 1}});
     w.order->ItemAt(3)->m_EarnThisTurn = 4;
     w.SetGoals({{PieceWorld::Goal(ID::BALLOON, Col::NONE, 3), 7}});
     EXPECT_TRUE(w.order->ItemAt(1)->gameObject()->parent()->activeSelf());

@@ -146,10 +146,10 @@ TEST_F(ScoreTest, TheScoreStopsAtItsLargestInsteadOfWrapping) {
     };
     const Row rows[] = {
         {0, 80, 80},
-        {kTop - 80, 80, kTop},                                // one piece's points exactly to the top
-        {kTop - 79, 80, kTop},                                // one past it
-        {kTop - 1000, StarCollect::kPoints, kTop},           // a star flight's pay
-        {kTop, kTop, kTop},                                   // everything at once
+        {kTop - 80, 80, kTop},                                    // one piece's points exactly to the top
+        {kTop - 79, 80, kTop},                                    // one past it
+        {kTop - 1000, StarCollect::kPoints, kTop},                // a star flight's pay
+        {kTop, kTop, kTop},                                       // everything at once
         {12345, 200LL * 107374182 * StarCollect::kPoints, kTop},  // a flight carrying many stars' worth
     };
     for (const Row& row : rows) {
@@ -175,8 +175,8 @@ TEST_F(ScoreTest, AStarFlightCarryingSeveralStarsPaysThemAllOnLandingAndTheNextC
         flight->Fly(target);
         Engine::RunFrames(65);
         ASSERT_FALSE(Pools::IsSpawned(star));
-        EXPECT_EQ(w.board->m_Score, std::min<long long>(before + carried * StarCollect::kPoints,
-                                                        std::numeric_limits<int>::max()));
+        EXPECT_EQ(w.board->m_Score,
+                  std::min<long long>(before + carried * StarCollect::kPoints, std::numeric_limits<int>::max()));
     }
     EXPECT_EQ(w.board->m_Score, std::numeric_limits<int>::max());
 }
@@ -221,7 +221,10 @@ TEST_F(DigitRowTest, SpacingAfterOneAndSeven) {
         std::vector<float> gaps;  // distance between neighbouring digit centres
     };
     const Case cases[] = {
-        {17, {0.3f - 0.05f}}, {71, {0.3f - 0.12f}}, {23, {0.3f}}, {1177, {0.25f, 0.25f, 0.18f}},
+        {17, {0.3f - 0.05f}},
+        {71, {0.3f - 0.12f}},
+        {23, {0.3f}},
+        {1177, {0.25f, 0.25f, 0.18f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

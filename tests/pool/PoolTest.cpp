@@ -24,7 +24,9 @@ public:
         Note("spawned@" + std::to_string(int(transform().position().x)) +
              (gameObject()->activeInHierarchy() ? "+active" : "+inactive"));
     }
-    void OnDespawned() override { Note(std::string("despawned") + (gameObject()->activeInHierarchy() ? "+active" : "")); }
+    void OnDespawned() override {
+        Note(std::string("despawned") + (gameObject()->activeInHierarchy() ? "+active" : ""));
+    }
 
 private:
     void Note(const std::string& s) {
@@ -151,7 +153,8 @@ TEST_F(PoolTest, UnknownNamesAndStrangersAreReported) {
     EXPECT_EQ(GameObject::FindByName("stranger"), nullptr);
 
     log.Clear();
-    Pools::Prepare("Broken", [] { return nullptr; }, 2);
+    Pools::Prepare(
+        "Broken", [] { return nullptr; }, 2);
     EXPECT_TRUE(log.Contains("Broken"));
     EXPECT_EQ(Pools::Spawn("Broken", {}), nullptr);
     Pools::Despawn(nullptr);

@@ -32,10 +32,10 @@ TEST_F(PlayerInfoTest, StarKeysAreThePrefixFollowedByThePlainLevelNumber) {
 
 struct WinCase {
     const char* name;
-    int level;           // the level just won
+    int level;  // the level just won
     int maxBefore;
-    int starsBefore;     // stored for that level before the win
-    int reached;         // star-bar thresholds reached
+    int starsBefore;  // stored for that level before the win
+    int reached;      // star-bar thresholds reached
     int expectCurrent;
     int expectMax;
     int expectStars;
@@ -58,15 +58,14 @@ TEST_P(PlayerInfoWinTest, AWinMovesOnUnlocksAndStoresTheStars) {
     EXPECT_EQ(PlayerInfo::GetStarNumberLevel(KeyString::StarKey(c.level)), c.expectStars);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wins, PlayerInfoWinTest,
-    ::testing::Values(
-        WinCase{"FirstLevelUnlocksTheSecond", 1, 1, 0, 0, 2, 2, 1},
-        WinCase{"ReplayBelowTheMaximumKeepsIt", 7, 20, 0, 2, 8, 20, 3},
-        WinCase{"LastLevelStaysPutButStillStoresStars", GlobalConfig::MAX_LEVEL, GlobalConfig::MAX_LEVEL, 0, 1,
-                GlobalConfig::MAX_LEVEL, GlobalConfig::MAX_LEVEL, 2},
-        WinCase{"AWorseReplayLowersTheStars", 3, 10, 3, 0, 4, 10, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wins, PlayerInfoWinTest,
+                         ::testing::Values(WinCase{"FirstLevelUnlocksTheSecond", 1, 1, 0, 0, 2, 2, 1},
+                                           WinCase{"ReplayBelowTheMaximumKeepsIt", 7, 20, 0, 2, 8, 20, 3},
+                                           WinCase{"LastLevelStaysPutButStillStoresStars", GlobalConfig::MAX_LEVEL,
+                                                   GlobalConfig::MAX_LEVEL, 0, 1, GlobalConfig::MAX_LEVEL,
+                                                   GlobalConfig::MAX_LEVEL, 2},
+                                           WinCase{"AWorseReplayLowersTheStars", 3, 10, 3, 0, 4, 10, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ClampCase {
     int given;

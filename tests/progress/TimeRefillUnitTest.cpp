@@ -204,9 +204,9 @@ TEST_F(TimeRefillUnitTest, StoredValuesOutOfRangeReadAsPlayableLives) {
         std::string countdown;
     };
     const std::string longAgo = "2025-01-01T00:00:00";
-    for (const Case& c : {Case{-2147483647 - 1, longAgo, 5, "FULL"},    // clamped to 0, a year credits all five
+    for (const Case& c : {Case{-2147483647 - 1, longAgo, 5, "FULL"},  // clamped to 0, a year credits all five
                           Case{-2147483647 - 1, "2026-06-10T12:00:00", 0, "00:15:00"},
-                          Case{2147483647, longAgo, 5, "FULL"},          // above the cap
+                          Case{2147483647, longAgo, 5, "FULL"},  // above the cap
                           Case{9, "2026-06-10T11:50:00", 5, "FULL"},
                           Case{2, "2200-01-01T00:00:00", 2, "00:15:00"},  // the future: from now
                           Case{2, "9999-12-31T23:59:59", 2, "00:15:00"},  // beyond the clock: not a time
@@ -247,9 +247,9 @@ TEST_F(TimeRefillUnitTest, StoredTimesAreLocalIsoTextsThatReadBack) {
 }
 
 TEST_F(TimeRefillUnitTest, TextsThatAreNotAValidLocalTimeAreRefused) {
-    for (const char* text : {"", "yesterday", "2026-06-10 12:00:00", "2026-06-10T12:00", "2026-06-10T12:00:00Z",
-                             "2026-02-30T10:00:00", "2026-06-10T25:00:00", "2026-13-01T10:00:00",
-                             "2026-06-10T12:00:00 trailing"}) {
+    for (const char* text :
+         {"", "yesterday", "2026-06-10 12:00:00", "2026-06-10T12:00", "2026-06-10T12:00:00Z", "2026-02-30T10:00:00",
+          "2026-06-10T25:00:00", "2026-13-01T10:00:00", "2026-06-10T12:00:00 trailing"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TimeRefillUnit::ParseTime(text).has_value());
     }

@@ -83,8 +83,8 @@ TEST(GoalRules, APieceCarryingALayerNeverCounts) {
 TEST(GoalRules, QuantitiesLayersAndCompletion) {
     const MapObject red = Goal(OBJECT_ID::CANDY, OBJECT_COLOR::RED);
     const MapObject blue = Goal(OBJECT_ID::CANDY, OBJECT_COLOR::BLUE);
-    const MapObject bubble =
-        Goal(OBJECT_ID::NONE, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::BUBBLE);
+    const MapObject bubble = Goal(OBJECT_ID::NONE, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::NONE,
+                                  OBJECT_UPPER_TYPE::BUBBLE);
     std::vector<GoalCount> slots{{&red, 2, 1, 1}, {&blue, 5, 1, 4}, {&bubble, 0}, {}};
     EXPECT_EQ(GoalRules::QuantityById(slots, OBJECT_ID::CANDY), 7);
     EXPECT_EQ(GoalRules::CollectedLastTurn(slots, OBJECT_ID::CANDY), 1) << "the first goal of the kind";

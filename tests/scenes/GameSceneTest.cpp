@@ -100,9 +100,8 @@ protected:
 
     template <class T>
     static int CountOf() {
-        return int(std::count_if(Component::All().begin(), Component::All().end(), [](Component* c) {
-            return dynamic_cast<T*>(c) && !c->gameObject()->IsDestroyed();
-        }));
+        return int(std::count_if(Component::All().begin(), Component::All().end(),
+                                 [](Component* c) { return dynamic_cast<T*>(c) && !c->gameObject()->IsDestroyed(); }));
     }
 };
 
@@ -148,8 +147,8 @@ TEST_F(GameSceneTest, HomeScreenIsOpenAtStartWithEveryPopupOnTheCanvas) {
     GameScene s = Build();
     EXPECT_EQ(Open(s), std::vector<PopupName>{PopupName::PopupMainMenu});
     EXPECT_TRUE(Active(s, PopupName::PopupMainMenu));
-    for (PopupName name : {PopupName::PopupSetting, PopupName::PopupRateUs, PopupName::PopupMessage,
-                           PopupName::PopupConfirm}) {
+    for (PopupName name :
+         {PopupName::PopupSetting, PopupName::PopupRateUs, PopupName::PopupMessage, PopupName::PopupConfirm}) {
         ASSERT_NE(PopupObject(s, name), nullptr) << ToString(name);
         EXPECT_FALSE(Active(s, name)) << ToString(name);
         EXPECT_EQ(PopupObject(s, name)->parent(), s.canvas) << ToString(name);

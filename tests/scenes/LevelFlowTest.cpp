@@ -261,7 +261,7 @@ TEST_F(LevelFlowTest, AWinCelebratesThenShowsTheResultAndMovesTheProgressOn) {
     ASSERT_TRUE(IsOpen(PopupName::PopupResult));
     EXPECT_TRUE(s.result->IsWin());
     EXPECT_EQ(s.result->m_LabelLevel->text, "LEVEL 1");  // the level just won
-    EXPECT_EQ(s.gameManager->GetCurrentLife(), 5);        // given back
+    EXPECT_EQ(s.gameManager->GetCurrentLife(), 5);       // given back
     EXPECT_EQ(PlayerInfo::GetCurrentLevel(), 2);
     EXPECT_EQ(PlayerInfo::GetMaxLevelUnlock(), 2);
     EXPECT_EQ(PlayerInfo::GetStarNumberLevel(KeyString::StarKey(1)), s.result->starsShown());
@@ -284,7 +284,7 @@ TEST_F(LevelFlowTest, ATapOnTheCelebrationSkipsToTheResultOnce) {
     RunSeconds(0.5f);
     EXPECT_FALSE(IsOpen(PopupName::PopupPreresult));
     EXPECT_TRUE(IsOpen(PopupName::PopupResult));
-    RunSeconds(2);  // the timed end of the celebration finds it closed
+    RunSeconds(2);                                // the timed end of the celebration finds it closed
     EXPECT_EQ(PlayerInfo::GetCurrentLevel(), 2);  // the win counted once
     EXPECT_EQ(Open(), (std::vector<PopupName>{PopupName::PopupIngame, PopupName::PopupResult}));
 }

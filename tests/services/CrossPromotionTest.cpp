@@ -70,12 +70,12 @@ TEST_F(CrossPromotionTest, TheBackKeyClosesThePanelThroughItsHook) {
 TEST_F(CrossPromotionTest, TheListLeavesOutTheGameItselfAndABrokenOneIsRefused) {
     const std::string app =
         R"({"id": "com.tapfall.game", "name": "Tapfall", "picture": "candy_red", "link": "https://tapfall.example/"})";
-    const std::string other =
-        R"({"id": "x", "name": "X", "picture": "candy_blue", "link": "https://tapfall.example/x"})";
+    const std::string
+        other = R"({"id": "x", "name": "X", "picture": "candy_blue", "link": "https://tapfall.example/x"})";
     std::string problem;
-    auto list = CrossPromotion::Parse(
-        R"({"large": )" + other + R"(, "more": )" + other + R"(, "small": [)" + app + "," + other + "]}",
-        "com.tapfall.game", &problem);
+    auto list = CrossPromotion::Parse(R"({"large": )" + other + R"(, "more": )" + other + R"(, "small": [)" + app +
+                                          "," + other + "]}",
+                                      "com.tapfall.game", &problem);
     ASSERT_TRUE(list.has_value()) << problem;
     ASSERT_EQ(list->small.size(), 1u);
     EXPECT_EQ(list->small[0].id, "x");

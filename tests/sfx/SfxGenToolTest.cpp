@@ -42,7 +42,8 @@ TEST(SfxGenTool, RefusesBadArgumentsWithAClearMessageAndWritesNothing) {
         fs::path file = tmp.Path() / "not-a-folder";
         std::ofstream(file) << "x";
         auto fill = [&](std::string s) {
-            for (auto [key, value] : {std::pair<std::string, std::string>{"{out}", out.string()}, {"{file}", file.string()}}) {
+            for (auto [key, value] :
+                 {std::pair<std::string, std::string>{"{out}", out.string()}, {"{file}", file.string()}}) {
                 size_t at = s.find(key);
                 if (at != std::string::npos) s.replace(at, key.size(), value);
             }
@@ -61,7 +62,8 @@ TEST(SfxGenTool, RefusesBadArgumentsWithAClearMessageAndWritesNothing) {
 TEST(SfxGenTool, MakesOnlyTheClipsAskedForAndStampsTheList) {
     TempDir tmp("only");
     fs::path stamp = tmp.Path() / "made.txt";
-    RunResult r = RunTool({"--out", (tmp.Path() / "sounds").string(), "--only", "Collect,NoMatch", "--stamp", stamp.string()});
+    RunResult r = RunTool({"--out", (tmp.Path() / "sounds").string(), "--only", "Collect,NoMatch", "--stamp",
+                           stamp.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(ParseWav(ReadBytes(tmp.Path() / "sounds" / "Collect.wav")).error.empty());
     EXPECT_TRUE(ParseWav(ReadBytes(tmp.Path() / "sounds" / "NoMatch.wav")).error.empty());

@@ -24,24 +24,42 @@ struct Expected {
 // One row per clip the game asks for: every sound name, the fireworks'
 // rising and bursting clips, the start-up tune and the background loop.
 const Expected kClips[] = {
-    {"ButtonClick", Kind::Effect, 0.05, 0.4},     {"CandyDrop", Kind::Effect, 0.1, 0.6},
-    {"CandyBreak", Kind::Effect, 0.15, 0.8},      {"BalloonBreak", Kind::Effect, 0.2, 0.9},
-    {"WoodBoxBreak", Kind::Effect, 0.2, 1.0},     {"BubbleBreak", Kind::Effect, 0.2, 1.0},
-    {"BasketBreak", Kind::Effect, 0.2, 1.0},      {"VH", Kind::Effect, 0.3, 1.2},
-    {"Bomb", Kind::Effect, 0.6, 2.0},             {"Rainbow", Kind::Effect, 0.8, 2.5},
-    {"Lighting", Kind::Effect, 0.15, 0.8},        {"Collect", Kind::Effect, 0.15, 0.8},
-    {"CreateSpecial", Kind::Effect, 0.4, 1.5},    {"CombineSpecial", Kind::Effect, 0.6, 2.0},
-    {"Star", Kind::Effect, 0.4, 1.5},             {"Win", Kind::Effect, 1.8, 4.0},
-    {"Lose", Kind::Effect, 1.2, 3.5},             {"Nomove", Kind::Effect, 0.5, 2.0},
-    {"Warning", Kind::Effect, 0.3, 1.2},          {"NoMatch", Kind::Effect, 0.08, 0.4},
-    {"RainbowxRainbow", Kind::Effect, 1.2, 3.5},  {"IronBoxBreak", Kind::Effect, 0.3, 1.2},
-    {"GhostBreak", Kind::Effect, 0.3, 1.5},       {"SnowBreak", Kind::Effect, 0.2, 1.0},
-    {"UI_Close", Kind::Effect, 0.1, 0.8},         {"UI_Open", Kind::Effect, 0.1, 0.8},
-    {"Open_Ads", Kind::Effect, 0.6, 2.5},         {"GainHeart", Kind::Effect, 0.5, 2.0},
-    {"Star2", Kind::Effect, 0.4, 1.5},            {"Star3", Kind::Effect, 0.4, 1.5},
-    {"CombineVHBomb", Kind::Effect, 0.6, 2.0},    {"CombineBombBomb", Kind::Effect, 0.8, 2.5},
-    {"VH_BOMB", Kind::Effect, 0.3, 1.0},          {"FireworkRise1", Kind::Effect, 0.6, 2.0},
-    {"FireworkRise2", Kind::Effect, 0.6, 2.0},    {"FireworkExplode1", Kind::Effect, 0.8, 2.5},
+    {"ButtonClick", Kind::Effect, 0.05, 0.4},
+    {"CandyDrop", Kind::Effect, 0.1, 0.6},
+    {"CandyBreak", Kind::Effect, 0.15, 0.8},
+    {"BalloonBreak", Kind::Effect, 0.2, 0.9},
+    {"WoodBoxBreak", Kind::Effect, 0.2, 1.0},
+    {"BubbleBreak", Kind::Effect, 0.2, 1.0},
+    {"BasketBreak", Kind::Effect, 0.2, 1.0},
+    {"VH", Kind::Effect, 0.3, 1.2},
+    {"Bomb", Kind::Effect, 0.6, 2.0},
+    {"Rainbow", Kind::Effect, 0.8, 2.5},
+    {"Lighting", Kind::Effect, 0.15, 0.8},
+    {"Collect", Kind::Effect, 0.15, 0.8},
+    {"CreateSpecial", Kind::Effect, 0.4, 1.5},
+    {"CombineSpecial", Kind::Effect, 0.6, 2.0},
+    {"Star", Kind::Effect, 0.4, 1.5},
+    {"Win", Kind::Effect, 1.8, 4.0},
+    {"Lose", Kind::Effect, 1.2, 3.5},
+    {"Nomove", Kind::Effect, 0.5, 2.0},
+    {"Warning", Kind::Effect, 0.3, 1.2},
+    {"NoMatch", Kind::Effect, 0.08, 0.4},
+    {"RainbowxRainbow", Kind::Effect, 1.2, 3.5},
+    {"IronBoxBreak", Kind::Effect, 0.3, 1.2},
+    {"GhostBreak", Kind::Effect, 0.3, 1.5},
+    {"SnowBreak", Kind::Effect, 0.2, 1.0},
+    {"UI_Close", Kind::Effect, 0.1, 0.8},
+    {"UI_Open", Kind::Effect, 0.1, 0.8},
+    {"Open_Ads", Kind::Effect, 0.6, 2.5},
+    {"GainHeart", Kind::Effect, 0.5, 2.0},
+    {"Star2", Kind::Effect, 0.4, 1.5},
+    {"Star3", Kind::Effect, 0.4, 1.5},
+    {"CombineVHBomb", Kind::Effect, 0.6, 2.0},
+    {"CombineBombBomb", Kind::Effect, 0.8, 2.5},
+    {"VH_BOMB", Kind::Effect, 0.3, 1.0},
+    {"FireworkRise1", Kind::Effect, 0.6, 2.0},
+    {"FireworkRise2", Kind::Effect, 0.6, 2.0},
+    {"FireworkExplode1", Kind::Effect, 0.8, 2.5},
     {"FireworkExplode2", Kind::Effect, 0.8, 2.5},
     // The tune is followed by the music 9 s after start-up; it must be over.
     {"StartUp", Kind::Tune, 6.0, 8.95},
@@ -153,7 +171,8 @@ TEST_F(SoundFiles, OneShotsStartAndEndInSilence) {
             float peak = PeakOf(ch);
             size_t tail = kRate / 50;  // 20 ms
             double tailPeak = 0;
-            for (size_t i = ch.size() - tail; i < ch.size(); ++i) tailPeak = std::max(tailPeak, static_cast<double>(std::fabs(ch[i])));
+            for (size_t i = ch.size() - tail; i < ch.size(); ++i)
+                tailPeak = std::max(tailPeak, static_cast<double>(std::fabs(ch[i])));
             EXPECT_LT(Db(tailPeak / peak), -30.0) << "the end is cut off while still sounding";
         }
     }
@@ -182,7 +201,8 @@ TEST_F(SoundFiles, MusicLoopJoinsItsStartSmoothly) {
         float roughestBefore = 0;
         for (size_t i = 2; i + 4 < span; ++i) roughestBefore = std::max(roughestBefore, departure(i));
         for (size_t i = span - 1; i <= span + 1; ++i)
-            EXPECT_LE(departure(i), std::max(0.002f, 2.0f * roughestBefore)) << "join sample " << static_cast<int>(i - span);
+            EXPECT_LE(departure(i), std::max(0.002f, 2.0f * roughestBefore))
+                << "join sample " << static_cast<int>(i - span);
         EXPECT_LT(std::fabs(s.front() - s.back()), 0.05f);
         // The level right before the join is like the level right after it.
         double before = RmsOf(s, n - 4 * span, n), after = RmsOf(s, 0, 4 * span);

@@ -129,15 +129,16 @@ TEST_F(SoakTest, SameSeedAndTapsPlayTheSameGame) {
 TEST_F(SoakTest, ShippedLevelsPlayToAnEnd) {
     const int seeds = SoakScale();
     for (int level = 1; level <= 10; ++level) {
-        const std::string file = std::string(TAPFALL_FIXTURES) + "/../../assets/maps/" + std::to_string(level) + ".json";
+        const std::string file = std::string(TAPFALL_FIXTURES) + "/../../assets/maps/" + std::to_string(level) +
+                                 ".json";
         std::string error;
         std::optional<MapInfo> map = MapInfo::LoadFromFile(file, &error);
         ASSERT_TRUE(map) << error;
         for (int s = 1; s <= seeds; ++s) {
             const BotPlay play = PlayWithBot(*map, level, uint64_t(s));
             EXPECT_TRUE(play.end == BotPlay::End::Won || play.end == BotPlay::End::Lost)
-                << "level " << level << " seed " << s << " ended as " << EndName(play.end) << " after "
-                << play.turns << " taps";
+                << "level " << level << " seed " << s << " ended as " << EndName(play.end) << " after " << play.turns
+                << " taps";
             if (play.end == BotPlay::End::Won) {
                 EXPECT_GE(play.stars, 1) << "level " << level << " seed " << s;
             }
@@ -161,7 +162,8 @@ TEST_F(SoakTest, CampaignLevelsPlayToAnEnd) {
     int played = 0;
     for (int level = 1; level <= 1600; ++level) {
         if (!all && !introductions.count(level) && level % 150 != 0) continue;
-        const std::string file = std::string(TAPFALL_FIXTURES) + "/../../assets/maps/" + std::to_string(level) + ".json";
+        const std::string file = std::string(TAPFALL_FIXTURES) + "/../../assets/maps/" + std::to_string(level) +
+                                 ".json";
         if (!std::filesystem::exists(file)) continue;
         std::string error;
         std::optional<MapInfo> map = MapInfo::LoadFromFile(file, &error);
@@ -170,8 +172,8 @@ TEST_F(SoakTest, CampaignLevelsPlayToAnEnd) {
             const uint64_t seed = uint64_t(level) * 7 + uint64_t(s);
             const BotPlay play = PlayWithBot(*map, level, seed, 400, BotKind::GoalAware);
             EXPECT_TRUE(play.end == BotPlay::End::Won || play.end == BotPlay::End::Lost)
-                << "level " << level << " seed " << seed << " ended as " << EndName(play.end) << " after "
-                << play.turns << " taps";
+                << "level " << level << " seed " << seed << " ended as " << EndName(play.end) << " after " << play.turns
+                << " taps";
             ++played;
         }
     }

@@ -86,26 +86,39 @@ TEST_P(ComboAreaTest, ReachesExactlyItsArea) {
 INSTANTIATE_TEST_SUITE_P(
     Combinations, ComboAreaTest,
     ::testing::Values(
-        ComboCase{"CrossOfTwoLines", {{4, 4, "spV"}, {5, 4, "spH"}}, {4, 4}, [] { return Union({Column(4), Row(4)}); }},
-        ComboCase{"CrossOfTwoVerticals", {{2, 6, "spV"}, {2, 7, "spV"}}, {2, 6}, [] { return Union({Column(2), Row(6)}); }},
+        ComboCase{"CrossOfTwoLines",
+                  {{4, 4, "spV"}, {5, 4, "spH"}},
+                  {4, 4},
+                  [] {
+                      return Union({Column(4), Row(4)});
+                  }},
+        ComboCase{"CrossOfTwoVerticals",
+                  {{2, 6, "spV"}, {2, 7, "spV"}},
+                  {2, 6},
+                  [] {
+                      return Union({Column(2), Row(6)});
+                  }},
         ComboCase{"CrossOfThreeLines",
                   {{4, 4, "spH"}, {4, 5, "spV"}, {4, 6, "spH"}},
                   {4, 5},
-                  [] { return Union({Column(4), Row(5)}); }},
+                  [] {
+                      return Union({Column(4), Row(5)});
+                  }},
         ComboCase{"BombAndLine",
                   {{4, 4, "spB"}, {4, 5, "spH"}},
                   {4, 4},
-                  [] { return Union({Rect(0, 3, 8, 5), Rect(3, 0, 5, 8)}); }},
+                  [] {
+                      return Union({Rect(0, 3, 8, 5), Rect(3, 0, 5, 8)});
+                  }},
         ComboCase{"BombAndLineInACorner",
                   {{0, 0, "spB"}, {1, 0, "spV"}},
                   {0, 0},
-                  [] { return Union({Rect(0, 0, 8, 1), Rect(0, 0, 1, 8)}); }},
+                  [] {
+                      return Union({Rect(0, 0, 8, 1), Rect(0, 0, 1, 8)});
+                  }},
         ComboCase{"DoubleBombAtTheEdge", {{0, 4, "spB"}, {1, 4, "spB"}}, {0, 4}, [] { return Rect(0, 1, 3, 7); }},
         ComboCase{"DoubleBombInACorner", {{8, 0, "spB"}, {8, 1, "spB"}}, {8, 0}, [] { return Rect(5, 0, 8, 3); }},
-        ComboCase{"TwoRainbowsMakeTheWave",
-                  {{4, 4, "spWR"}, {4, 5, "spWB"}},
-                  {4, 4},
-                  [] { return Rect(0, 0, 8, 8); }}),
+        ComboCase{"TwoRainbowsMakeTheWave", {{4, 4, "spWR"}, {4, 5, "spWB"}}, {4, 4}, [] { return Rect(0, 0, 8, 8); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The two wind-ups play the shipped animations at the combination cell for
@@ -146,18 +159,12 @@ TEST_P(WindUpTest, PlaysItsAnimationAtTheCellThenHides) {
     ExpectNoWaiterHeld();
 }
 
-INSTANTIATE_TEST_SUITE_P(Combinations, WindUpTest,
-                         ::testing::Values(WindUpCase{"DoubleBomb",
-                                                      {{3, 5, "spB"}, {4, 5, "spB"}},
-                                                      true,
-                                                      CombineAnimation::kBombBomb,
-                                                      "CombineBombBomb"},
-                                           WindUpCase{"BombAndLine",
-                                                      {{3, 5, "spB"}, {3, 6, "spV"}},
-                                                      false,
-                                                      CombineAnimation::kLineBomb,
-                                                      "CombineVHBomb"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, WindUpTest,
+    ::testing::Values(
+        WindUpCase{"DoubleBomb", {{3, 5, "spB"}, {4, 5, "spB"}}, true, CombineAnimation::kBombBomb, "CombineBombBomb"},
+        WindUpCase{"BombAndLine", {{3, 5, "spB"}, {3, 6, "spV"}}, false, CombineAnimation::kLineBomb, "CombineVHBomb"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpecialsTest, BombAndLineBurstsTheRowsThenTheColumns) {
     Play({{4, 4, "spB"}, {4, 5, "spH"}});
@@ -180,7 +187,8 @@ TEST_F(SpecialsTest, BombAndLineBurstsTheRowsThenTheColumns) {
 // Four line clearers make the wave, not a cross: after its wind-up it takes
 // one ring of cells further out every 0.05 s, straight across holes.
 TEST_F(SpecialsTest, FourLineClearersReleaseTheBoardWideWave) {
-    std::vector<Place> places{{3, 3, "spV"}, {4, 3, "spH"}, {3, 4, "spV"}, {4, 4, "spH"}, {0, 0, "box3"}, {8, 8, "./u"}};
+    std::vector<Place> places{{3, 3, "spV"}, {4, 3, "spH"},  {3, 4, "spV"},
+                              {4, 4, "spH"}, {0, 0, "box3"}, {8, 8, "./u"}};
     for (int y = 0; y < 8; ++y) places.push_back({6, y, "#"});
     Play(places);
     FeedTap(3, 3);

@@ -202,7 +202,7 @@ TEST_F(EffectComponentTest, RainbowBoosterLookShowsTheIconOfTheSpecialItMakes) {
     EffectRainbow* look = EffectRainbow::Of(g);
     ASSERT_NE(look->m_Rainbow, nullptr);
     ASSERT_NE(look->m_Icon, nullptr);
-    const IconCase cases[] = {{S::VERTICAL, 2}, {S::NONE, -1}, {S::HORIZONTAL, 3},
+    const IconCase cases[] = {{S::VERTICAL, 2}, {S::NONE, -1},   {S::HORIZONTAL, 3},
                               {S::BOMB, 4},     {S::RAINBOW, 1}, {S::NONE, -1}};
     for (const IconCase& c : cases) {
         look->Setup(c.type);

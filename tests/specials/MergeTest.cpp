@@ -28,8 +28,8 @@ float DistanceTo(const BoardObject* piece, const Tile& tile) {
 
 struct SizeCase {
     int n;
-    bool line;   // the special is the line clearer the tapped candy was marked with
-    S special;   // otherwise this one
+    bool line;  // the special is the line clearer the tapped candy was marked with
+    S special;  // otherwise this one
 };
 
 class GroupSizeTest : public SpecialsTest, public ::testing::WithParamInterface<SizeCase> {};

@@ -166,8 +166,8 @@ void SpecialsTest::Tap(int x, int y) {
 void SpecialsTest::RunFor(float seconds) { Engine::RunFrames(int(std::lround(seconds * 60.f))); }
 
 void SpecialsTest::RunUntil(const std::function<bool()>& done, float maxSeconds, const std::string& what) {
-    EXPECT_TRUE(Engine::RunUntil(done, int(maxSeconds * 60.f))) << what << " did not happen within " << maxSeconds
-                                                               << " s";
+    EXPECT_TRUE(Engine::RunUntil(done, int(maxSeconds * 60.f)))
+        << what << " did not happen within " << maxSeconds << " s";
 }
 
 BoardObject* SpecialsTest::PieceAt(int x, int y) const {

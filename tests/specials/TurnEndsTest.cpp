@@ -50,14 +50,13 @@ TEST_P(StrayTypeTest, EachCarrierGoesOffOnceAndTheTurnEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeverLeavingCarriers, StrayTypeTest,
-    ::testing::Values(
-        StrayCase{"SnowmenStackedInAColumn", "sman", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
-        StrayCase{"DropPiecesStackedInAColumn", "dtbR", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
-        StrayCase{"BirdCagesStackedInAColumn", "cage", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
-        StrayCase{"BubbleTreesStackedInAColumn", "btree", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
-        StrayCase{"RickshawsSideBySideInARow", "rick", S::HORIZONTAL, {{3, 4}, {5, 4}}, {0, 4}, "spH"},
-        StrayCase{"BalloonTreesStackedOverABomb", "ltree", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 3}, "spB"},
-        StrayCase{"SnowmenInOneRow", "sman", S::HORIZONTAL, {{4, 4}, {6, 4}}, {4, 0}, "spV"}),
+    ::testing::Values(StrayCase{"SnowmenStackedInAColumn", "sman", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
+                      StrayCase{"DropPiecesStackedInAColumn", "dtbR", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
+                      StrayCase{"BirdCagesStackedInAColumn", "cage", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
+                      StrayCase{"BubbleTreesStackedInAColumn", "btree", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 0}, "spV"},
+                      StrayCase{"RickshawsSideBySideInARow", "rick", S::HORIZONTAL, {{3, 4}, {5, 4}}, {0, 4}, "spH"},
+                      StrayCase{"BalloonTreesStackedOverABomb", "ltree", S::VERTICAL, {{4, 4}, {4, 5}}, {4, 3}, "spB"},
+                      StrayCase{"SnowmenInOneRow", "sman", S::HORIZONTAL, {{4, 4}, {6, 4}}, {4, 0}, "spV"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A blast whose sequence is stopped part-way (its object put away, an error

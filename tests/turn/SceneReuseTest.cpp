@@ -20,7 +20,7 @@ struct PlayCase {
     const char* level;  // a shipped level document
     int number;         // the level it is played as
     uint64_t seed;
-    int taps;           // taps at most; fewer when the level ends first
+    int taps;  // taps at most; fewer when the level ends first
     std::optional<int> movesReduction = std::nullopt;
 };
 
@@ -81,8 +81,8 @@ std::string FirstDifference(const std::vector<std::string>& fresh, const std::ve
             size_t at = 0;
             while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
             const size_t from = at > 80 ? at - 80 : 0;
-            return "line " + std::to_string(i) + " (0: set-up, then one per tap):\n  fresh:  " +
-                   a.substr(from, 240) + "\n  reused: " + b.substr(from, 240);
+            return "line " + std::to_string(i) + " (0: set-up, then one per tap):\n  fresh:  " + a.substr(from, 240) +
+                   "\n  reused: " + b.substr(from, 240);
         }
     }
     return "none";
@@ -92,10 +92,10 @@ std::string FirstDifference(const std::vector<std::string>& fresh, const std::ve
 // won, lost and given-up plays, the same level again with another seed, and
 // the moves reduction coming and going.
 const PlayCase kPlays[] = {
-    {"8", 8, 2, 400},   {"8", 8, 4, 400},   {"1", 1, 3, 400},     {"5", 5, 1, 3},    {"5", 5, 1, 400},
-    {"2", 2, 9, 400},   {"3", 3, 5, 400},   {"4", 4, 6, 400},     {"6", 6, 7, 400},  {"7", 7, 8, 400},
-    {"9", 9, 10, 400},  {"10", 10, 12, 400}, {"base", 1, 14, 400},
-    {"5", 60, 7, 400, 20}, {"9", 400, 11, 400, 35}, {"8", 8, 2, 400},
+    {"8", 8, 2, 400},     {"8", 8, 4, 400},      {"1", 1, 3, 400},        {"5", 5, 1, 3},
+    {"5", 5, 1, 400},     {"2", 2, 9, 400},      {"3", 3, 5, 400},        {"4", 4, 6, 400},
+    {"6", 6, 7, 400},     {"7", 7, 8, 400},      {"9", 9, 10, 400},       {"10", 10, 12, 400},
+    {"base", 1, 14, 400}, {"5", 60, 7, 400, 20}, {"9", 400, 11, 400, 35}, {"8", 8, 2, 400},
 };
 
 TEST(SceneReuse, EveryPlayOnARewoundSceneIsTheFreshPlay) {
@@ -109,8 +109,8 @@ TEST(SceneReuse, EveryPlayOnARewoundSceneIsTheFreshPlay) {
         for (size_t i = 0; i < std::size(kPlays); ++i) {
             const std::vector<std::string> reused = Play(scenario, kPlays[i]);
             ASSERT_GT(fresh[i].size(), 1u) << Describe(kPlays[i]) << " played no tap";
-            EXPECT_TRUE(fresh[i] == reused) << Describe(kPlays[i]) << " (play " << i
-                                        << " on the scene) differs at " << FirstDifference(fresh[i], reused);
+            EXPECT_TRUE(fresh[i] == reused) << Describe(kPlays[i]) << " (play " << i << " on the scene) differs at "
+                                            << FirstDifference(fresh[i], reused);
         }
     }
     Engine::Reset();

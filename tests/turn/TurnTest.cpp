@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-
 #include "pieces/Candy.h"
 #include "pieces/CandyCooldown.h"
 #include "platform/Input.h"
@@ -175,9 +174,9 @@ TEST_F(TurnTest, IdleBoardHintsItsLargestGroupAfterTenSeconds) {
 
 struct WarningCase {
     const char* what;
-    int moves;   // before the tap
-    int x, y;    // the tap
-    int shown;   // the warning shown (0: none)
+    int moves;  // before the tap
+    int x, y;   // the tap
+    int shown;  // the warning shown (0: none)
 };
 
 class WarningTest : public TurnTest, public ::testing::WithParamInterface<WarningCase> {};
@@ -207,8 +206,7 @@ TEST_P(WarningTest, ShowsOnlyWhenAMoveLeavesExactlyTenOrFive) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, WarningTest,
                          ::testing::Values(WarningCase{"ElevenToTen", 11, 0, 0, 10},
-                                           WarningCase{"SixToFive", 6, 0, 0, 5},
-                                           WarningCase{"TenToNine", 10, 0, 0, 0},
+                                           WarningCase{"SixToFive", 6, 0, 0, 5}, WarningCase{"TenToNine", 10, 0, 0, 0},
                                            WarningCase{"TwelveToEleven", 12, 0, 0, 0},
                                            WarningCase{"RefusedAtSix", 6, 2, 2, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -360,11 +358,10 @@ TEST_P(ManyMovesWinTest, ArePaidInBoundedTimeAndTheScoreStopsAtItsLargest) {
     ExpectNoWaiterHeld(*b);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, ManyMovesWinTest,
-    ::testing::Values(ManyMovesCase{999, 200}, ManyMovesCase{1001, 200}, ManyMovesCase{20000, 200},
-                      ManyMovesCase{std::numeric_limits<int>::max() - 1, 200}),
-    [](const auto& info) { return "Left" + std::to_string(info.param.movesLeft); });
+INSTANTIATE_TEST_SUITE_P(Moves, ManyMovesWinTest,
+                         ::testing::Values(ManyMovesCase{999, 200}, ManyMovesCase{1001, 200}, ManyMovesCase{20000, 200},
+                                           ManyMovesCase{std::numeric_limits<int>::max() - 1, 200}),
+                         [](const auto& info) { return "Left" + std::to_string(info.param.movesLeft); });
 
 TEST_F(TurnTest, WinWithNoMovesLeftEndsTheLevelAfterOnePointOneSeconds) {
     Board* b = Load("reds.json", 1);

@@ -53,27 +53,13 @@ struct EaseSample {
 
 TEST(Easing, KnownValues) {
     const EaseSample samples[] = {
-        {Ease::Linear, 0.3f, 0.3f},
-        {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InSine, 0.5f, 0.29289322f},
-        {Ease::OutSine, 0.5f, 0.70710677f},
-        {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::InOutSine, 0.25f, 0.14644661f},
-        {Ease::InQuart, 0.5f, 0.0625f},
-        {Ease::OutExpo, 0.5f, 0.96875f},
-        {Ease::InCirc, 0.6f, 0.2f},
-        {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutBounce, 1 / 2.75f, 1.f},
-        {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InSine, 0.5f, 0.29289322f},
+        {Ease::OutSine, 0.5f, 0.70710677f}, {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InOutSine, 0.25f, 0.14644661f},
+        {Ease::InQuart, 0.5f, 0.0625f},     {Ease::OutExpo, 0.5f, 0.96875f},    {Ease::InCirc, 0.6f, 0.2f},
+        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::OutBounce, 1 / 2.75f, 1.f},  {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::InOutBack, 0.5f, 0.5f},
         {Ease::OutElastic, 0.1f, 1.25f},
     };
     for (const auto& s : samples)
@@ -89,8 +75,8 @@ TEST(Easing, BackAnticipatesAndOvershootsWhileTheOthersStayInRange) {
     }
     EXPECT_LT(minIn, -0.05f);
     EXPECT_GT(maxOut, 1.05f);
-    const Ease monotonic[] = {Ease::Linear, Ease::InQuad,  Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
-                              Ease::OutCubic, Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine};
+    const Ease monotonic[] = {Ease::Linear,   Ease::InQuad,     Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
+                              Ease::OutCubic, Ease::InOutCubic, Ease::InSine,  Ease::OutSine,   Ease::InOutSine};
     for (Ease e : monotonic) {
         float prev = 0;
         for (int i = 1; i <= 100; ++i) {
@@ -123,8 +109,7 @@ TEST(SplinePath, StartsOnTheFirstPointEndsExactlyOnTheLastAndPassesEveryPoint) {
             EXPECT_EQ(path.PointAt(0), pts.front());
             EXPECT_EQ(path.PointAt(1), pts.back());  // exact, not near
             for (size_t i = 0; i < pts.size(); ++i)
-                ExpectNear(path.PointAt(path.NodeParameter(int(i))), pts[i], 1e-3f,
-                           "point " + std::to_string(i));
+                ExpectNear(path.PointAt(path.NodeParameter(int(i))), pts[i], 1e-3f, "point " + std::to_string(i));
             // Node parameters rise from 0 to 1.
             EXPECT_EQ(path.NodeParameter(0), 0.f);
             EXPECT_EQ(path.NodeParameter(int(pts.size()) - 1), 1.f);

@@ -34,8 +34,8 @@ std::vector<Tween> StartEveryKind(GameObject* g, int& completions) {
     v.push_back(Tweens::PunchScale(g, {0.3f, 0.3f, 0}, 1.f).OnComplete(done));
     v.push_back(Tweens::Fade(g, 0, 1.f, true).OnComplete(done));
     v.push_back(Tweens::DelayedCall(0.5f, done).SetLink(g));
-    v.push_back(Tweens::To([g] { return g->transform.localScale.y; },
-                           [g](float y) { g->transform.localScale.y = y; }, 5.f, 1.f)
+    v.push_back(Tweens::To([g] { return g->transform.localScale.y; }, [g](float y) { g->transform.localScale.y = y; },
+                           5.f, 1.f)
                     .SetLink(g)
                     .OnComplete(done));
     TweenSequence seq = Tweens::Sequence();
@@ -211,7 +211,6 @@ TEST_F(TweenLifetime, ASequenceNestedTweenIsControlledThroughItsSequence) {
     EXPECT_FALSE(inner.IsActive());
 }
 
-
 // Many tweens on one object (a piece picked by rainbow after rainbow, a
 // flight spawning effects every frame): they end in any order, a few per
 // frame, killed one by one or all at once with the object, and the object's
@@ -227,8 +226,9 @@ TEST_F(TweenLifetime, ALongListOfTweensOnOneObjectEndsInAnyOrderAndStaysExact) {
     for (int i = 0; i < kCount; ++i) {
         // Ends spread over 100 frames, interleaved rather than in start order.
         const float duration = float((i * 37) % 100 + 1) / 60.f;
-        tweens.push_back(
-            Tweens::To([] { return 0.f; }, [](float) {}, 1.f, duration).SetLink(g).OnComplete([&] { ++completed; }));
+        tweens.push_back(Tweens::To([] { return 0.f; }, [](float) {}, 1.f, duration).SetLink(g).OnComplete([&] {
+            ++completed;
+        }));
     }
     Tween neighbour = Tweens::Move(other, {1, 1, 0}, 10.f);
 

@@ -55,13 +55,15 @@ TEST_F(TweenTimeline, ALongFrameRunsEveryStepInOrder) {
 TEST_F(TweenTimeline, AppendJoinInsertAndCallbacksKeepTheirPlaces) {
     auto mark = [this](std::string m) { return [this, m] { trace.push_back(m); }; };
     float a = 0, b = 0, c = 0, d = 0;
-    auto value = [](float& v, float seconds) { return Tweens::Value(0.f, 1.f, seconds, [&v](float x) { v = x; }).SetEase(Ease::Linear); };
+    auto value = [](float& v, float seconds) {
+        return Tweens::Value(0.f, 1.f, seconds, [&v](float x) { v = x; }).SetEase(Ease::Linear);
+    };
     TweenSequence s = Tweens::Sequence();
     s.AppendCallback(mark("begin"))
-        .Append(value(a, 0.5f).OnComplete(mark("a")))   // 0.0 - 0.5
-        .Join(value(b, 0.25f).OnComplete(mark("b")))     // 0.0 - 0.25
-        .AppendInterval(0.25f)                           // 0.5 - 0.75
-        .Append(value(c, 0.5f).OnComplete(mark("c")))    // 0.75 - 1.25
+        .Append(value(a, 0.5f).OnComplete(mark("a")))        // 0.0 - 0.5
+        .Join(value(b, 0.25f).OnComplete(mark("b")))         // 0.0 - 0.25
+        .AppendInterval(0.25f)                               // 0.5 - 0.75
+        .Append(value(c, 0.5f).OnComplete(mark("c")))        // 0.75 - 1.25
         .Insert(0.1f, value(d, 0.2f).OnComplete(mark("d")))  // 0.1 - 0.3
         .InsertCallback(1.f, mark("at 1"))
         .AppendCallback(mark("end"));

@@ -225,7 +225,9 @@ TEST_F(TweenTargets, GenericValuesRunFromTheirStartToTheirEnd) {
     Tweens::To([&] { return f; }, [&](float x) { f = x; }, 8.f, 0.5f).SetEase(Ease::Linear);
     Tweens::Value(Vector3{1, 2, 3}, Vector3{3, 2, 1}, 0.5f, [&](Vector3 x) { v = x; }).SetEase(Ease::Linear);
     Tweens::To([&] { return c; }, [&](Color x) { c = x; }, Color{0, 0, 0, 0}, 0.5f);
-    Tweens::Value(10.f, 0.f, 0.5f, [&](float x) { seen.push_back(x); }).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    Tweens::Value(10.f, 0.f, 0.5f, [&](float x) { seen.push_back(x); })
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
     Engine::RunFrames(15);
     EXPECT_NEAR(f, 5.f, 1e-3f);
     ExpectNear(v, {2, 2, 2}, 1e-3f);

@@ -69,7 +69,7 @@ TEST_F(TweenTiming, TakesItsStartValueWhenItsDelayIsOver) {
     Tween t = Tweens::MoveLocal(piece, {4, 0, 0}, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear);
     Engine::RunFrames(5);
     piece->transform.localPosition = {2, 0, 0};  // moved by someone during the delay
-    Engine::RunFrames(10);                        // 0.25 s: starts from x = 2
+    Engine::RunFrames(10);                       // 0.25 s: starts from x = 2
     EXPECT_NEAR(X(), 2.f, 1e-3f);
     Engine::RunFrames(15);  // half of the move from 2 to 4
     EXPECT_NEAR(X(), 3.f, 1e-3f);
@@ -131,9 +131,9 @@ struct LoopCase {
     const char* name;
     int loops;
     LoopType type;
-    float sampleAt;   // seconds
-    float sampleX;    // expected x then
-    float endX;       // after all loops
+    float sampleAt;  // seconds
+    float sampleX;   // expected x then
+    float endX;      // after all loops
 };
 
 TEST_F(TweenTiming, LoopsRestartOrYoyoAndEndOnTheRightSide) {
@@ -187,9 +187,9 @@ TEST_F(TweenTiming, SpeedBasedDurationIsDistanceOverSpeed) {
         int framesToEnd;
     };
     const Case cases[] = {
-        {{0, 0}, {3, 4}, 2.f, 150},    // 5 units at 2/s: 2.5 s
-        {{1, 1}, {1, -2}, 6.f, 30},    // 3 units at 6/s: 0.5 s
-        {{2, 2}, {2, 2}, 1.f, 0},      // nowhere to go: ends at its first update
+        {{0, 0}, {3, 4}, 2.f, 150},  // 5 units at 2/s: 2.5 s
+        {{1, 1}, {1, -2}, 6.f, 30},  // 3 units at 6/s: 0.5 s
+        {{2, 2}, {2, 2}, 1.f, 0},    // nowhere to go: ends at its first update
     };
     for (const auto& c : cases) {
         piece->transform.localPosition = c.from;

@@ -52,7 +52,7 @@ TEST_F(MonoSingletonTest, TheManagersNameThemselvesPlainly) {
     UIManager::Instance();
     SoundManager::Instance();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"No instance of UIManager, a temporary one is created.",
-                                                    "No instance of SoundManager, a temporary one is created."}));
+                                                   "No instance of SoundManager, a temporary one is created."}));
 }
 
 TEST_F(MonoSingletonTest, TheOneInTheSceneIsTheInstanceAndIsInitialisedOnce) {
@@ -86,7 +86,6 @@ TEST_F(MonoSingletonTest, AfterTheInstanceIsGoneTheNextOneStartsAfresh) {
     EXPECT_EQ(next->inits, 1);
     EXPECT_TRUE(log.lines.empty());
 }
-
 
 // The managers answer the interfaces the board and the level loader own while
 // they are the instance, and only then.
@@ -128,9 +127,9 @@ protected:
     LogCapture log;
 };
 
-using SingleInstanceClasses =
-    ::testing::Types<Board, GameManager, PlayScene, UIOrder, RemoteSettingsHandler, BackgroundManager, UIManager,
-                     SoundManager, AdManager, NotificationSystem, CrossPromotion>;
+using SingleInstanceClasses = ::testing::Types<Board, GameManager, PlayScene, UIOrder, RemoteSettingsHandler,
+                                               BackgroundManager, UIManager, SoundManager, AdManager,
+                                               NotificationSystem, CrossPromotion>;
 TYPED_TEST_SUITE(SingleInstanceRulesTest, SingleInstanceClasses);
 
 TYPED_TEST(SingleInstanceRulesTest, AskingBeforeOneExistsMakesATemporaryOneWithALogLine) {

@@ -63,8 +63,8 @@ TEST_F(SoundManagerTest, TenCollectsInOneFrameAllSound) {
 // Every name requested twice at once: the frequent ones overlap, the rest sound once.
 TEST_F(SoundManagerTest, OnlyTheFrequentEffectsMayOverlapThemselves) {
     SoundManager* s = Start();
-    const std::vector<SoundName> overlapping = {SoundName::VH,      SoundName::Bomb,    SoundName::Lighting,
-                                                SoundName::Collect, SoundName::Star,    SoundName::NoMatch,
+    const std::vector<SoundName> overlapping = {SoundName::VH,      SoundName::Bomb, SoundName::Lighting,
+                                                SoundName::Collect, SoundName::Star, SoundName::NoMatch,
                                                 SoundName::VH_BOMB};
     for (int i = 0; i < kSoundNameCount; ++i) {
         SoundName sn = SoundName(i);

@@ -78,16 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"IngamePanelOpensPause", {P::PopupIngame}, true, false, {P::PopupIngame, P::PopupPause}},
         BackCase{"IngamePanelDuringLevelStartDoesNothing", {P::PopupIngame}, false, false, {P::PopupIngame}},
         BackCase{"PauseCloses", {P::PopupIngame, P::PopupPause}, true, false, {P::PopupIngame}},
-        BackCase{"CelebrationStays", {P::PopupIngame, P::PopupPreresult}, true, false,
-                 {P::PopupIngame, P::PopupPreresult}},
+        BackCase{
+            "CelebrationStays", {P::PopupIngame, P::PopupPreresult}, true, false, {P::PopupIngame, P::PopupPreresult}},
         BackCase{"ResultStays", {P::PopupResult}, true, false, {P::PopupResult}},
         BackCase{"HeartStays", {P::PopupHeart}, true, false, {P::PopupHeart}},
         BackCase{"MainMenuOpensSettings", {P::PopupMainMenu}, false, false, {P::PopupMainMenu, P::PopupSetting}},
-        BackCase{"SettingsOverMainMenuClose", {P::PopupMainMenu, P::PopupSetting}, false, false,
-                 {P::PopupMainMenu}},
+        BackCase{"SettingsOverMainMenuClose", {P::PopupMainMenu, P::PopupSetting}, false, false, {P::PopupMainMenu}},
         BackCase{"MainMenuClosesThePromotionFirst", {P::PopupMainMenu}, false, true, {P::PopupMainMenu}},
-        BackCase{"PlainPopupWithoutAnimatorCloses", {P::PopupMainMenu, P::PopupMessage}, false, false,
-                 {P::PopupMainMenu}},
+        BackCase{
+            "PlainPopupWithoutAnimatorCloses", {P::PopupMainMenu, P::PopupMessage}, false, false, {P::PopupMainMenu}},
         BackCase{"NothingOpenNothingHappens", {}, true, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

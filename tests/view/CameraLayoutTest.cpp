@@ -114,14 +114,15 @@ TEST_F(CameraLayoutTest, ScaleFactorBlendsWidthAndHeightFits) {
         float factor;
     };
     const Case cases[] = {
-        {{540, 960}, 0, 0.5f},     {{540, 960}, 1, 0.5f},    // same aspect: both fits agree
-        {{1080, 1080}, 0, 1.f},    {{1080, 1080}, 1, 0.5625f},
-        {{1080, 1080}, 0.5f, 0.75f},                          // geometric mean of 1 and 0.5625
-        {{2160, 1920}, 0, 2.f},    {{2160, 1920}, 1, 1.f},
+        {{540, 960}, 0, 0.5f},       {{540, 960}, 1, 0.5f},  // same aspect: both fits agree
+        {{1080, 1080}, 0, 1.f},      {{1080, 1080}, 1, 0.5625f},
+        {{1080, 1080}, 0.5f, 0.75f},  // geometric mean of 1 and 0.5625
+        {{2160, 1920}, 0, 2.f},      {{2160, 1920}, 1, 1.f},
     };
     for (const auto& c : cases) {
         s.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(s.ScaleFactorFor(c.screen), c.factor, 1e-4) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(s.ScaleFactorFor(c.screen), c.factor, 1e-4)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 }
 
@@ -154,7 +155,13 @@ TEST_F(CameraLayoutTest, RectanglesFollowAnchorsPivotsAndOffsets) {
         {"top-right corner, inset", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100}, {970, 1810, 100, 100}},
         {"stretched with a margin", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40}, {20, 20, 1040, 1880}},
         {"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, -50}, {0, 200}, {0, 1670, 1080, 200}},
-        {"pivot off-centre on a centre anchor", {.5f, .5f}, {.5f, .5f}, {0, 1}, {0, 0}, {300, 100}, {540, 860, 300, 100}},
+        {"pivot off-centre on a centre anchor",
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 1},
+         {0, 0},
+         {300, 100},
+         {540, 860, 300, 100}},
     };
     GameObject* canvas = MakeCanvas(0);
     for (const auto& c : cases) {
@@ -167,7 +174,8 @@ TEST_F(CameraLayoutTest, RectanglesFollowAnchorsPivotsAndOffsets) {
         r->anchoredPosition = c.position;
         r->sizeDelta = c.size;
         ExpectRect(r->CanvasRect(), c.canvasRect);
-        ExpectRect(r->ScreenRect(), {c.canvasRect.x / 2, c.canvasRect.y / 2, c.canvasRect.width / 2, c.canvasRect.height / 2});
+        ExpectRect(r->ScreenRect(),
+                   {c.canvasRect.x / 2, c.canvasRect.y / 2, c.canvasRect.width / 2, c.canvasRect.height / 2});
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(CanvasListTest, CopiesAreListedAndDestroyedOnesLeave) {
 
     GameObject::Destroy(original->gameObject());
     EXPECT_EQ(Canvas::AllCanvases(), (std::vector<Canvas*>{copied}));  // inactive at once
-    Engine::Frame();                                                  // and gone at the frame's end
+    Engine::Frame();                                                   // and gone at the frame's end
     EXPECT_EQ(Canvas::AllCanvases(), (std::vector<Canvas*>{copied}));
     copy->RemoveComponent(copied);
     EXPECT_TRUE(Canvas::AllCanvases().empty());

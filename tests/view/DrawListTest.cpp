@@ -131,8 +131,8 @@ TEST_F(DrawListTest, NaturalSizeComesFromThePicture) {
     // viewBox wins over width/height; width/height with "px" work alone; a
     // broken or missing picture falls back to one unit square.
     // Pictures in subfolders are found by their path or by their stem alone.
-    const Case cases[] = {{"wide", {2.5f, 1.2f}},  {"sized", {0.8f, 0.4f}}, {"broken", {1, 1}},
-                          {"missing", {1, 1}},     {"sub/tall", {0.5f, 3}},  {"tall", {0.5f, 3}}};
+    const Case cases[] = {{"wide", {2.5f, 1.2f}}, {"sized", {0.8f, 0.4f}}, {"broken", {1, 1}},
+                          {"missing", {1, 1}},    {"sub/tall", {0.5f, 3}}, {"tall", {0.5f, 3}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sprite);
         auto* r = AddSprite(c.sprite, "Default", 0, 0);

@@ -196,7 +196,8 @@ TEST_F(InputTest, MovementReportsPositionAndDelta) {
 TEST_F(InputTest, TouchesGoThroughTheirPhasesAndDriveTheMouse) {
     auto phases = [] {
         std::vector<std::pair<int, TouchPhase>> out;
-        for (int i = 0; i < Input::touchCount; ++i) out.push_back({Input::GetTouch(i).fingerId, Input::GetTouch(i).phase});
+        for (int i = 0; i < Input::touchCount; ++i)
+            out.push_back({Input::GetTouch(i).fingerId, Input::GetTouch(i).phase});
         return out;
     };
     using P = std::vector<std::pair<int, TouchPhase>>;

@@ -168,10 +168,8 @@ TEST_F(WidgetTest, SliderFollowsThePointerWithinItsBounds) {
         float value;
     };
     const std::vector<Step> steps = {
-        {"press at a quarter", {170, 120}, 12.5f},
-        {"drag to the middle", {270, 300}, 15.f},
-        {"drag past the right end", {900, 120}, 20.f},
-        {"drag past the left end", {-50, 120}, 10.f},
+        {"press at a quarter", {170, 120}, 12.5f},     {"drag to the middle", {270, 300}, 15.f},
+        {"drag past the right end", {900, 120}, 20.f}, {"drag past the left end", {-50, 120}, 10.f},
         {"drag to three quarters", {370, 120}, 17.5f},
     };
     Press(steps[0].at);
@@ -197,7 +195,8 @@ TEST_F(WidgetTest, SliderValuesAreClampedAndRoundedAndOnlyReportedWhenChanged) {
         float set;
         float value;
     };
-    const Case cases[] = {{false, 25, 20}, {false, -3, 10}, {false, 13.3f, 13.3f}, {true, 13.3f, 13}, {true, 13.6f, 14}};
+    const Case cases[] = {
+        {false, 25, 20}, {false, -3, 10}, {false, 13.3f, 13.3f}, {true, 13.3f, 13}, {true, 13.6f, 14}};
     for (const auto& c : cases) {
         slider->wholeNumbers = c.whole;
         slider->SetValue(c.set);
@@ -219,7 +218,8 @@ TEST_F(WidgetTest, PointerOverUIMeansOverARaycastTarget) {
         Vector2 at;
         bool over;
     };
-    const Case cases[] = {{{270, 480}, true}, {{270, 900}, false}, {{50, 940}, false}, {{10, 10}, false}, {{270, 120}, true}};
+    const Case cases[] = {
+        {{270, 480}, true}, {{270, 900}, false}, {{50, 940}, false}, {{10, 10}, false}, {{270, 120}, true}};
     for (const auto& c : cases) {
         Drag(c.at);
         EXPECT_EQ(EventSystem::IsPointerOverUI(), c.over) << c.at.x << "," << c.at.y;

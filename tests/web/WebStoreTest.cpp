@@ -41,7 +41,9 @@ class WebStoreTest : public ::testing::Test {
 protected:
     std::map<std::string, std::string> entries;
     bool full = false;
-    std::unique_ptr<WebStore> Open() { return std::make_unique<WebStore>(std::make_unique<FakeStorage>(&entries, &full)); }
+    std::unique_ptr<WebStore> Open() {
+        return std::make_unique<WebStore>(std::make_unique<FakeStorage>(&entries, &full));
+    }
     void TearDown() override { PlayerPrefs::SetProblemListener(nullptr); }
 };
 
@@ -75,18 +77,12 @@ TEST_F(WebStoreTest, AnEntryOfAnotherTypeOrFormReadsAsTheDefault) {
         const char* asString;
     };
     const Case cases[] = {
-        {"i:7", 7, -1.f, "dflt"},
-        {"f:2.5", -1, 2.5f, "dflt"},
-        {"s:7", -1, -1.f, "7"},
-        {"7", -1, -1.f, "dflt"},             // written by some other page, without a type
-        {"i:", -1, -1.f, "dflt"},
-        {"i:12abc", -1, -1.f, "dflt"},
-        {"i: 12", -1, -1.f, "dflt"},
-        {"i:99999999999", -1, -1.f, "dflt"},  // beyond an int
-        {"f:nan", -1, -1.f, "dflt"},
-        {"f:inf", -1, -1.f, "dflt"},
-        {"f:1.5x", -1, -1.f, "dflt"},
-        {"x:1", -1, -1.f, "dflt"},
+        {"i:7", 7, -1.f, "dflt"},     {"f:2.5", -1, 2.5f, "dflt"},
+        {"s:7", -1, -1.f, "7"},       {"7", -1, -1.f, "dflt"},  // written by some other page, without a type
+        {"i:", -1, -1.f, "dflt"},     {"i:12abc", -1, -1.f, "dflt"},
+        {"i: 12", -1, -1.f, "dflt"},  {"i:99999999999", -1, -1.f, "dflt"},  // beyond an int
+        {"f:nan", -1, -1.f, "dflt"},  {"f:inf", -1, -1.f, "dflt"},
+        {"f:1.5x", -1, -1.f, "dflt"}, {"x:1", -1, -1.f, "dflt"},
         {"", -1, -1.f, "dflt"},
     };
     for (const Case& c : cases) {
@@ -127,7 +123,7 @@ TEST_F(WebStoreTest, ARefusedWriteKeepsTheValueForTheRunAndTellsThePlayerOnce) {
     store->SetInt("level", 4);
     store->SetInt("stars", 2);
     EXPECT_FALSE(store->lastWriteKept());
-    EXPECT_EQ(store->GetInt("level"), 4);  // play goes on with what the player did
+    EXPECT_EQ(store->GetInt("level"), 4);           // play goes on with what the player did
     EXPECT_EQ(entries.at("tapfall/level"), "i:3");  // the last value the browser took stays
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_NE(heard[0].find("cannot be saved"), std::string::npos);

@@ -33,12 +33,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     app.add_option("--out", out, "Folder the level documents are written to (default: the data folder's levels/)")
         ->type_name("DIR");
-    auto* fromOption = app.add_option("--from", from, "Folder holding outside documents, with --level")->type_name("DIR");
-    auto* levelOption =
-        app.add_option("--level", level, "The level to convert from the --from folder")->check(CLI::PositiveNumber)->type_name("N");
+    auto* fromOption = app.add_option("--from", from, "Folder holding outside documents, with --level")
+                           ->type_name("DIR");
+    auto* levelOption = app.add_option("--level", level, "The level to convert from the --from folder")
+                            ->check(CLI::PositiveNumber)
+                            ->type_name("N");
     fromOption->needs(levelOption);
     levelOption->needs(fromOption);
-    app.add_option("files", files, "Outside documents named level_N or level_N.json")->type_name("FILE")->excludes(fromOption);
+    app.add_option("files", files, "Outside documents named level_N or level_N.json")
+        ->type_name("FILE")
+        ->excludes(fromOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -63,7 +67,8 @@ int main(int argc, char** argv) {
     if (!from.empty()) {
         std::string path = LevelStealing::FindLevelFile(from, level);
         if (path.empty()) {
-            std::fprintf(stderr, "tapfall-convert: %s: no level_%d or level_%d.json there\n", from.c_str(), level, level);
+            std::fprintf(stderr, "tapfall-convert: %s: no level_%d or level_%d.json there\n", from.c_str(), level,
+                         level);
             return 1;
         }
         jobs.push_back({path, level});
@@ -81,7 +86,8 @@ int main(int argc, char** argv) {
 
     std::string folder = out.empty() ? MapInfoOp::LevelFolder() : out;
     if (folder.empty()) {
-        std::fprintf(stderr, "tapfall-convert: no data folder is known (set TAPFALL_DATA_DIR or HOME, or give --out)\n");
+        std::fprintf(stderr,
+                     "tapfall-convert: no data folder is known (set TAPFALL_DATA_DIR or HOME, or give --out)\n");
         return 2;
     }
     for (const Job& job : jobs) {

@@ -69,8 +69,7 @@ std::optional<CampaignPlan> CampaignPlan::Load(const std::string& path, std::str
     return Parse(text.str(), path, error);
 }
 
-std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const std::string& name,
-                                                std::string* error) {
+std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const std::string& name, std::string* error) {
     CampaignPlan plan;
     try {
         const json doc = json::parse(text);
@@ -144,7 +143,8 @@ std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const s
             for (auto& [key, value] : it->items()) {
                 if (key.empty() || key.size() > 4 || key.find_first_not_of("0123456789") != std::string::npos ||
                     !value.is_number_integer() || value.get<int>() < 0)
-                    throw PlanError("plan.variants[\"" + key + "\"] must be a level number with a variant of 0 or more");
+                    throw PlanError("plan.variants[\"" + key +
+                                    "\"] must be a level number with a variant of 0 or more");
                 plan.m_Variants[std::stoi(key)] = value.get<int>();
             }
         }

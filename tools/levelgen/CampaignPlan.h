@@ -28,7 +28,7 @@ struct CampaignIntroduction {
 
 struct CampaignBalance {
     int seeds = 100;
-    int probeMoves = 150;  // the move limit of the measuring plays
+    int probeMoves = 150;                       // the move limit of the measuring plays
     std::array<double, 2> slack{0.9, 0.12};     // at difficulty 0 and 1
     std::array<double, 2> winRate{0.97, 0.35};  // at difficulty 0 and 1
     double band = 0.12;

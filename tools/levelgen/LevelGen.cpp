@@ -18,12 +18,35 @@ namespace LevelGen {
 
 const std::vector<std::string>& Features() {
     static const std::vector<std::string> names = {
-        "WOOD_BOX",       "WOOD_BOX_COLOR",    "IRON_BOX",     "BUBBLE",        "BASKET",
-        "BALLOON",        "MUSHROOM",          "CANDLE",       "BALLOON_COLOR", "MUSHROOM_COLOR",
-        "SPECIAL_CANDY",  "DROP_TO_BOT",       "SNOW",         "CARD",          "GHOST",
-        "GHOST_MOVING",   "CANDY_CHANGE_COLOR", "CANDY_COOLDOWN", "BIRD_CAGE",  "SNOW_MAN",
-        "BALLOON_TREE",   "BUBBLE_TREE",       "RICKSHAW",     "OCTOPUS",       "PORTAL",
-        "shape:holes",    "goal:SPECIAL_LINE", "goal:SPECIAL_BOMB", "goal:SPECIAL_RAINBOW",
+        "WOOD_BOX",
+        "WOOD_BOX_COLOR",
+        "IRON_BOX",
+        "BUBBLE",
+        "BASKET",
+        "BALLOON",
+        "MUSHROOM",
+        "CANDLE",
+        "BALLOON_COLOR",
+        "MUSHROOM_COLOR",
+        "SPECIAL_CANDY",
+        "DROP_TO_BOT",
+        "SNOW",
+        "CARD",
+        "GHOST",
+        "GHOST_MOVING",
+        "CANDY_CHANGE_COLOR",
+        "CANDY_COOLDOWN",
+        "BIRD_CAGE",
+        "SNOW_MAN",
+        "BALLOON_TREE",
+        "BUBBLE_TREE",
+        "RICKSHAW",
+        "OCTOPUS",
+        "PORTAL",
+        "shape:holes",
+        "goal:SPECIAL_LINE",
+        "goal:SPECIAL_BOMB",
+        "goal:SPECIAL_RAINBOW",
     };
     return names;
 }
@@ -254,8 +277,8 @@ void Builder::ChooseShape(const std::vector<std::string>& features) {
                     m_Cells.push_back(Piece(x, y, OBJECT_ID::CANDY, OBJECT_TYPE::POP, 1));
                 else
                     m_Cells.emplace_back(x, y, 0, OBJECT_ID::NONE, OBJECT_TYPE::NONE, OBJECT_COLOR::NONE,
-                                         OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE,
-                                         OBJECT_BOTTOM_TYPE::NONE, false);
+                                         OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE,
+                                         false);
             }
         std::vector<std::pair<int, int>> columns;
         if (!portals || PortalColumns(columns)) return;
@@ -331,12 +354,12 @@ void Builder::Place(const std::string& f) {
     } else if (f == "WOOD_BOX_COLOR") {
         const OBJECT_COLOR c = AnyColour();
         const int hp = 1 + Chance(m_Difficulty);
-        const int n =
-            Block(Scaled(4, 8), [&](int x, int y) { return Piece(x, y, ID::WOOD_BOX_COLOR, T::BLOCK, hp, c); });
+        const int n = Block(Scaled(4, 8),
+                            [&](int x, int y) { return Piece(x, y, ID::WOOD_BOX_COLOR, T::BLOCK, hp, c); });
         AddGoal(GoalOf(ID::WOOD_BOX_COLOR, T::BLOCK, 1, c), n);
     } else if (f == "IRON_BOX") {
-        const int n = Scatter(Scaled(1, 3), 1, 5, [&](int x, int y) { return Piece(x, y, ID::IRON_BOX, T::BLOCK, 1); },
-                              true);
+        const int n = Scatter(
+            Scaled(1, 3), 1, 5, [&](int x, int y) { return Piece(x, y, ID::IRON_BOX, T::BLOCK, 1); }, true);
         AddGoal(GoalOf(ID::IRON_BOX, T::BLOCK), n);
     } else if (f == "BUBBLE") {
         int n = 0;
@@ -360,14 +383,14 @@ void Builder::Place(const std::string& f) {
                 n);
     } else if (f == "BALLOON" || f == "MUSHROOM" || f == "CANDLE") {
         const int hp = f == "MUSHROOM" ? 1 : f == "BALLOON" ? 2 : 3;
-        const int n = Scatter(Scaled(2, 6), 3, 8, [&](int x, int y) { return Piece(x, y, ID::BALLOON, T::POP, hp); },
-                              Chance(0.5));
+        const int n = Scatter(
+            Scaled(2, 6), 3, 8, [&](int x, int y) { return Piece(x, y, ID::BALLOON, T::POP, hp); }, Chance(0.5));
         AddGoal(GoalOf(ID::BALLOON, T::POP, hp), n);
     } else if (f == "BALLOON_COLOR" || f == "MUSHROOM_COLOR") {
         const ID id = f == "BALLOON_COLOR" ? ID::BALLOON_COLOR : ID::MUSHROOM_COLOR;
         const OBJECT_COLOR c = AnyColour();
-        const int n =
-            Scatter(Scaled(2, 6), 2, 8, [&](int x, int y) { return Piece(x, y, id, T::POP, 1, c); }, Chance(0.5));
+        const int n = Scatter(
+            Scaled(2, 6), 2, 8, [&](int x, int y) { return Piece(x, y, id, T::POP, 1, c); }, Chance(0.5));
         AddGoal(GoalOf(id, T::POP, 1, c), n);
     } else if (f == "SPECIAL_CANDY") {
         // Specials in touching pairs, to be fired together.
@@ -428,7 +451,8 @@ void Builder::Place(const std::string& f) {
     } else if (f == "GHOST" || f == "GHOST_MOVING") {
         const ID id = f == "GHOST" ? ID::GHOST : ID::GHOST_MOVING;
         const int hp = id == ID::GHOST ? 1 + Chance(m_Difficulty * 0.6) : 1;
-        const int n = Scatter(Scaled(1, 2.5), 2, 6, [&](int x, int y) { return Piece(x, y, id, T::BLOCK, hp); }, true);
+        const int n = Scatter(
+            Scaled(1, 2.5), 2, 6, [&](int x, int y) { return Piece(x, y, id, T::BLOCK, hp); }, true);
         AddGoal(GoalOf(id, T::BLOCK), n);
     } else if (f == "CANDY_CHANGE_COLOR") {
         // No goal of its own: its colour would be luck. It mixes up the
@@ -438,8 +462,8 @@ void Builder::Place(const std::string& f) {
         if (m_Intro) AddGoal(GoalOf(ID::CANDY, T::POP, 1, AnyColour()), 12);
     } else if (f == "CANDY_COOLDOWN") {
         const OBJECT_COLOR c = AnyColour();
-        const int n =
-            Scatter(Scaled(1, 2), 3, 8, [&](int x, int y) { return Piece(x, y, ID::CANDY_COOLDOWN, T::POP, 1, c); });
+        const int n = Scatter(Scaled(1, 2), 3, 8,
+                              [&](int x, int y) { return Piece(x, y, ID::CANDY_COOLDOWN, T::POP, 1, c); });
         AddGoal(GoalOf(ID::CANDY_COOLDOWN, T::POP, 1, c), n);
     } else if (f == "BIRD_CAGE") {
         const int hp = 1 + Chance(m_Difficulty);
@@ -497,7 +521,8 @@ void Builder::Place(const std::string& f) {
             m_Portals.push_back(pair);
         }
     } else if (f == "goal:SPECIAL_LINE") {
-        AddGoal(GoalOf(ID::SPECIAL_CANDY, T::POP, 1, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::VERTICAL), Scaled(0.5, 2));
+        AddGoal(GoalOf(ID::SPECIAL_CANDY, T::POP, 1, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::VERTICAL),
+                Scaled(0.5, 2));
     } else if (f == "goal:SPECIAL_BOMB") {
         AddGoal(GoalOf(ID::SPECIAL_CANDY, T::POP, 1, OBJECT_COLOR::NONE, OBJECT_SPECIAL_TYPE::BOMB), Scaled(0, 1.5));
     } else if (f == "goal:SPECIAL_RAINBOW") {
@@ -647,9 +672,11 @@ std::vector<std::string> Check(const MapInfo& map, int level, int seeds) {
         std::ostringstream name;
         name << goal;
         if (goal.m_ID == OBJECT_ID::CANDY && goal.m_UpperType == OBJECT_UPPER_TYPE::NONE) {
-            if (!spawnColours.count(goal.m_Color)) problems.push_back("goal " + name.str() + ": the refill makes no candy of its colour");
+            if (!spawnColours.count(goal.m_Color))
+                problems.push_back("goal " + name.str() + ": the refill makes no candy of its colour");
         } else if (goal.m_ID == OBJECT_ID::SPECIAL_CANDY) {
-            if (goal.m_SpecialType == OBJECT_SPECIAL_TYPE::NONE) problems.push_back("goal " + name.str() + ": no special type");
+            if (goal.m_SpecialType == OBJECT_SPECIAL_TYPE::NONE)
+                problems.push_back("goal " + name.str() + ": no special type");
         } else if (OnBoard(map, goal) < need) {
             problems.push_back("goal " + name.str() + " asks for " + std::to_string(need) + " but the board holds " +
                                std::to_string(OnBoard(map, goal)));
@@ -753,17 +780,24 @@ std::string CompactJson(const MapInfo& map) {
         out << (i + 1 < op.a.size() ? ",\n" : "\n");
     }
     out << "],\n\"b\":{\"a\":";
-    WriteList(out, op.b.a, [&](const MapObjectOp& r) { WriteRecord(out, r, false); }, "");
+    WriteList(
+        out, op.b.a, [&](const MapObjectOp& r) { WriteRecord(out, r, false); }, "");
     out << ",\"b\":";
-    WriteList(out, op.b.b, [&](int32_t v) { out << v; }, "");
+    WriteList(
+        out, op.b.b, [&](int32_t v) { out << v; }, "");
     out << ",\"c\":" << op.b.c << ",\"d\":" << op.b.d << ",\"e\":" << op.b.e << ",\"f\":" << op.b.f << "},\n\"c\":";
-    WriteList(out, op.c, [&](const MapObjectOp& r) { WriteRecord(out, r, false); }, "");
+    WriteList(
+        out, op.c, [&](const MapObjectOp& r) { WriteRecord(out, r, false); }, "");
     out << ",\n\"d\":";
-    WriteList(out, op.d, [&](int32_t v) { out << v; }, "");
+    WriteList(
+        out, op.d, [&](int32_t v) { out << v; }, "");
     out << ",\n\"e\":";
-    WriteList(out, op.e, [&](const PortalPair& p) {
-        out << "[[" << p[0][0] << "," << p[0][1] << "],[" << p[1][0] << "," << p[1][1] << "]]";
-    }, "");
+    WriteList(
+        out, op.e,
+        [&](const PortalPair& p) {
+            out << "[[" << p[0][0] << "," << p[0][1] << "],[" << p[1][0] << "," << p[1][1] << "]]";
+        },
+        "");
     out << "}\n";
     return out.str();
 }

@@ -25,10 +25,10 @@ struct BalanceTarget {
 };
 
 struct BalanceResult {
-    bool winnable = false;   // enough probe plays won to judge the level by
-    int bestMoves = 0;       // moves used by the best 5 % of the winning probe plays
-    int moves = 0;           // the move limit chosen
-    double winRate = 0;      // the win rate the probe predicts at that limit
+    bool winnable = false;  // enough probe plays won to judge the level by
+    int bestMoves = 0;      // moves used by the best 5 % of the winning probe plays
+    int moves = 0;          // the move limit chosen
+    double winRate = 0;     // the win rate the probe predicts at that limit
     int star1 = 0, star2 = 0, star3 = 0;
 };
 

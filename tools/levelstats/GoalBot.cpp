@@ -17,9 +17,7 @@ using ID = OBJECT_ID;
 
 bool IsSpecial(const CellState& c) { return c.hasPiece && c.piece.id == ID::SPECIAL_CANDY; }
 
-int BalloonVariant(const PieceState& p) {
-    return p.hp >= 3 ? 3 : (p.hp == 1 && p.color == OBJECT_COLOR::NONE ? 1 : 2);
-}
+int BalloonVariant(const PieceState& p) { return p.hp >= 3 ? 3 : (p.hp == 1 && p.color == OBJECT_COLOR::NONE ? 1 : 2); }
 
 // The open goal a piece would count for when it leaves the board.
 const GoalNeed* GoalFor(const PieceState& p, const std::vector<GoalNeed>& goals) {
@@ -33,8 +31,8 @@ const GoalNeed* GoalFor(const PieceState& p, const std::vector<GoalNeed>& goals)
                 if (g.kind.m_Color == p.color) return &g;
                 break;
             case ID::SPECIAL_CANDY:
-                if (g.kind.m_SpecialType == p.special ||
-                    (g.kind.m_SpecialType == OBJECT_SPECIAL_TYPE::VERTICAL && p.special == OBJECT_SPECIAL_TYPE::HORIZONTAL))
+                if (g.kind.m_SpecialType == p.special || (g.kind.m_SpecialType == OBJECT_SPECIAL_TYPE::VERTICAL &&
+                                                          p.special == OBJECT_SPECIAL_TYPE::HORIZONTAL))
                     return &g;
                 break;
             case ID::BALLOON:

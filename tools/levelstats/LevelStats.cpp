@@ -49,8 +49,7 @@ BotPlay BotPlayer::Play(const MapInfo& map, int levelNumber, uint64_t seed, int 
         }
         // The win sequence spends the rest of the moves as bonus stars;
         // what was left is the moves before the winning tap less its own.
-        if (scenario.Ended() && board->m_Outcome == Board::LevelOutcome::Won)
-            play.movesLeft = std::max(0, before - 1);
+        if (scenario.Ended() && board->m_Outcome == Board::LevelOutcome::Won) play.movesLeft = std::max(0, before - 1);
     }
     if (scenario.Ended())
         play.end = board->m_Outcome == Board::LevelOutcome::Won ? BotPlay::End::Won : BotPlay::End::Lost;
@@ -59,8 +58,7 @@ BotPlay BotPlayer::Play(const MapInfo& map, int levelNumber, uint64_t seed, int 
     // from the second; a lost one none. Taken from the final score: the
     // star bar eases towards it and may still be filling.
     const MapTarget& target = map.m_MapTarget;
-    if (play.end == BotPlay::End::Won)
-        play.stars = 1 + (play.score >= target.m_Star1) + (play.score >= target.m_Star2);
+    if (play.end == BotPlay::End::Won) play.stars = 1 + (play.score >= target.m_Star1) + (play.score >= target.m_Star2);
     return play;
 }
 

@@ -15,10 +15,10 @@ class Scenario;
 struct BotPlay {
     enum class End { Won, Lost, Stuck, NoTap, TurnCap };
     End end = End::TurnCap;
-    int turns = 0;       // taps played
-    int movesLeft = 0;   // moves still unused when the winning turn ended (before the bonus)
-    int score = 0;       // the final score, bonus stars included
-    int stars = 0;       // stars the win earns (1-3); 0 when not won
+    int turns = 0;      // taps played
+    int movesLeft = 0;  // moves still unused when the winning turn ended (before the bonus)
+    int score = 0;      // the final score, bonus stars included
+    int stars = 0;      // stars the win earns (1-3); 0 when not won
 };
 
 const char* EndName(BotPlay::End end);
@@ -56,8 +56,8 @@ private:
 struct LevelSummary {
     int plays = 0;
     int won = 0, lost = 0, stuck = 0, noTap = 0, turnCap = 0;
-    double meanMovesLeft = 0;     // over the wins
-    std::vector<int> winScores;   // sorted ascending
+    double meanMovesLeft = 0;       // over the wins
+    std::vector<int> winScores;     // sorted ascending
     std::array<int, 4> winStars{};  // wins by stars earned (1-3)
 
     void Add(const BotPlay& play);

@@ -10,8 +10,8 @@
 #include "LevelStats.h"
 
 struct ParallelRun {
-    int jobs = 1;       // worker processes; 1 plays in this process
-    int levels = 0;     // work units
+    int jobs = 1;    // worker processes; 1 plays in this process
+    int levels = 0;  // work units
     int playsPerLevel = 0;
     // Makes the plays of one level: fills `out` (playsPerLevel of them).
     std::function<void(int level, BotPlay* out)> play;

@@ -22,11 +22,10 @@ std::string ReportCsv(const std::vector<ReportRow>& rows, const std::string& bot
     for (const ReportRow& r : rows) {
         out << r.level << "," << (r.handmade ? 1 : 0) << "," << Fixed(r.difficulty, 3) << "," << Fixed(r.targetWin, 3)
             << "," << Fixed(r.band, 3) << "," << Fixed(r.winRate, 3) << ","
-            << (r.otherWinRate < 0 ? std::string() : Fixed(r.otherWinRate, 3)) << "," << r.moves << ","
-            << r.bestMoves << "," << Fixed(r.meanMovesLeft, 2) << "," << Fixed(r.turns, 1) << "," << r.p10 << ","
-            << r.p25 << "," << r.p50 << "," << r.p75 << "," << r.p90 << "," << r.star1 << "," << r.star2 << ","
-            << r.star3 << "," << r.stars1 << "," << r.stars2 << "," << r.stars3 << "," << r.stuck << ","
-            << r.kinds << "\n";
+            << (r.otherWinRate < 0 ? std::string() : Fixed(r.otherWinRate, 3)) << "," << r.moves << "," << r.bestMoves
+            << "," << Fixed(r.meanMovesLeft, 2) << "," << Fixed(r.turns, 1) << "," << r.p10 << "," << r.p25 << ","
+            << r.p50 << "," << r.p75 << "," << r.p90 << "," << r.star1 << "," << r.star2 << "," << r.star3 << ","
+            << r.stars1 << "," << r.stars2 << "," << r.stars3 << "," << r.stuck << "," << r.kinds << "\n";
     }
     return out.str();
 }
@@ -70,8 +69,8 @@ std::optional<std::vector<ReportRow>> ParseReportCsv(const std::string& text, st
             r.bestMoves = std::stoi(f[8]);
             r.meanMovesLeft = std::stod(f[9]);
             r.turns = std::stod(f[10]);
-            int* ints[] = {&r.p10, &r.p25, &r.p50, &r.p75, &r.p90, &r.star1, &r.star2,
-                           &r.star3, &r.stars1, &r.stars2, &r.stars3, &r.stuck};
+            int* ints[] = {&r.p10,   &r.p25,   &r.p50,    &r.p75,    &r.p90,    &r.star1,
+                           &r.star2, &r.star3, &r.stars1, &r.stars2, &r.stars3, &r.stuck};
             for (size_t k = 0; k < 12; ++k) *ints[k] = std::stoi(f[11 + k]);
             r.kinds = f.size() > 23 ? f[23] : "";
             r.bot = bot;
@@ -139,7 +138,10 @@ std::string ReportSvg(const std::vector<ReportRow>& rows, const std::string& bot
     for (const ReportRow& r : rows) {
         const bool inBand = r.winRate >= r.targetWin - r.band - 1e-9 && r.winRate <= r.targetWin + r.band + 1e-9;
         out << "<circle cx=\"" << Fixed(X(r.level), 1) << "\" cy=\"" << Fixed(Y(r.winRate), 1) << "\" r=\"1.8\" fill=\""
-            << (r.handmade ? "#2a9d4b" : inBand ? "#d2452b" : "#f0a020") << "\"/>\n";
+            << (r.handmade ? "#2a9d4b"
+                : inBand   ? "#d2452b"
+                           : "#f0a020")
+            << "\"/>\n";
     }
     out << "</g>\n<text x=\"" << left + plotW - 4 << "\" y=\"" << top + 14
         << "\" text-anchor=\"end\">red: in band, orange: outside, green: hand-made</text>\n</svg>\n";

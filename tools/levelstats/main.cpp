@@ -58,17 +58,17 @@ int LevelNumberOf(const std::string& path, int fallback) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Plays Tapfall levels with the autoplay bot over many seeds and prints win rate, moves left and "
-                 "score percentiles per level.",
-                 "tapfall-levelstats"};
+    CLI::App app{
+        "Plays Tapfall levels with the autoplay bot over many seeds and prints win rate, moves left and "
+        "score percentiles per level.",
+        "tapfall-levelstats"};
     int seeds = 100;
     uint64_t firstSeed = 1;
     int levelNumber = 1;
     int maxTurns = 400;
     bool eachPlay = false;
     std::vector<std::string> files;
-    DecimalOption::Add(app, "--seeds", seeds, 1, 100000, "Plays per level, one per seed (default 100)")
-        ->type_name("N");
+    DecimalOption::Add(app, "--seeds", seeds, 1, 100000, "Plays per level, one per seed (default 100)")->type_name("N");
     DecimalOption::Add(app, "--first-seed", firstSeed, uint64_t(0), UINT64_MAX,
                        "The first seed; the plays use it and the ones after (default 1)")
         ->type_name("S");
@@ -174,8 +174,7 @@ int main(int argc, char** argv) {
     auto progressFor = [&](const char* what, int total) {
         return [=, lastTenth = -1](int done) mutable {
             if (mode == "none" || total <= 0) return;
-            const double secs =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             if (mode == "bar") {
                 const int width = 30, filled = done * width / total;
                 std::fprintf(stderr, "\r%s [%s%s] %d/%d levels, %.0f s", what, std::string(size_t(filled), '#').c_str(),
@@ -235,7 +234,8 @@ int main(int argc, char** argv) {
             if (!r.winnable) {
                 int won = 0;
                 for (const BotPlay& p : plays) won += p.end == BotPlay::End::Won;
-                std::fprintf(stderr, "tapfall-levelstats: %s: the goal bot won %d of %d plays with %d moves; left as it was\n",
+                std::fprintf(stderr,
+                             "tapfall-levelstats: %s: the goal bot won %d of %d plays with %d moves; left as it was\n",
                              files[i].c_str(), won, seeds, probeMoves);
                 unwinnable = true;
                 continue;
@@ -272,8 +272,8 @@ int main(int argc, char** argv) {
         all = probe;
         for (size_t i = 0; i < maps.size(); ++i)
             for (int s = 0; s < seeds; ++s)
-                all[i * size_t(seeds) + size_t(s)] =
-                    PlayUnderLimit(probe[i * size_t(seeds) + size_t(s)], plan->m_Balance.probeMoves, maps[i].m_MapTarget);
+                all[i * size_t(seeds) + size_t(s)] = PlayUnderLimit(probe[i * size_t(seeds) + size_t(s)],
+                                                                    plan->m_Balance.probeMoves, maps[i].m_MapTarget);
     } else if (!playAll(compare ? botName.c_str() : "plays", bot, moves, all)) {
         return 2;
     }

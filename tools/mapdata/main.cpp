@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (db->levelSelectDatas.size() < size_t(LevelSelectDatabase::kHandPlaced)) {
-        std::cerr << "tapfall-mapdata: " << path << ": lists " << db->levelSelectDatas.size()
-                  << " levels; the first " << LevelSelectDatabase::kHandPlaced << " must be placed by hand\n";
+        std::cerr << "tapfall-mapdata: " << path << ": lists " << db->levelSelectDatas.size() << " levels; the first "
+                  << LevelSelectDatabase::kHandPlaced << " must be placed by hand\n";
         return 1;
     }
     db->ReCalculateSelectDatabase(GlobalConfig::MAX_LEVEL);

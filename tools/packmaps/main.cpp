@@ -139,8 +139,7 @@ void Pack(const std::string& out, const std::vector<std::string>& inputs) {
     for (const std::string& file : inputs) {
         Document doc = ReadDocument(file);
         auto [it, fresh] = sourceOf.emplace(doc.name, file);
-        if (!fresh)
-            throw PackError(file + ": entry \"" + doc.name + "\" is already taken by " + it->second);
+        if (!fresh) throw PackError(file + ": entry \"" + doc.name + "\" is already taken by " + it->second);
         docs.push_back(std::move(doc));
     }
     fs::path outPath(out);

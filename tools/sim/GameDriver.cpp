@@ -93,7 +93,8 @@ std::optional<GameDriver::Action> GameDriver::Parse(const std::string& text, std
     };
     if (verb == "wait" || verb == "clock") {
         a.kind = verb == "wait" ? Kind::Wait : Kind::Clock;
-        if (!number(a.seconds)) return fail("action '" + t + "': expected " + verb + " SECONDS (such as " + verb + " 2.5)");
+        if (!number(a.seconds))
+            return fail("action '" + t + "': expected " + verb + " SECONDS (such as " + verb + " 2.5)");
     } else if (verb == "press") {
         a.kind = Kind::Press;
         a.name = arg;
@@ -105,7 +106,9 @@ std::optional<GameDriver::Action> GameDriver::Parse(const std::string& text, std
         std::smatch m;
         if (!std::regex_match(arg, m, form)) return fail("action '" + t + "': expected tap X,Y (such as tap 3,4)");
         // More digits than any board has cells is off the board, not a number to convert.
-        auto coordinate = [](const std::string& digits) { return digits.size() > 6 ? kMapColumns + kMapRows : std::stoi(digits); };
+        auto coordinate = [](const std::string& digits) {
+            return digits.size() > 6 ? kMapColumns + kMapRows : std::stoi(digits);
+        };
         a.x = coordinate(m[1]);
         a.y = coordinate(m[2]);
         if (a.x >= kMapColumns || a.y >= kMapRows)
@@ -117,7 +120,8 @@ std::optional<GameDriver::Action> GameDriver::Parse(const std::string& text, std
     } else if (verb == "level") {
         a.kind = Kind::Level;
         if (!whole(a.count, 1, GlobalConfig::MAX_LEVEL))
-            return fail("action '" + t + "': expected level N with N from 1 to " + std::to_string(GlobalConfig::MAX_LEVEL));
+            return fail("action '" + t + "': expected level N with N from 1 to " +
+                        std::to_string(GlobalConfig::MAX_LEVEL));
     } else if (verb == "back" || verb == "restart") {
         a.kind = verb == "back" ? Kind::Back : Kind::Restart;
         if (!arg.empty()) return fail("action '" + t + "': " + verb + " takes nothing after it");
@@ -286,8 +290,8 @@ bool GameDriver::Idle() {
         GameObject* g = popup->gameObject();
         if (!g->activeSelf()) continue;
         if (Animator* anim = g->GetComponent<Animator>(); anim && anim->enabled() &&
-                                                            popup->m_PopUpName != PopupName::PopupMainMenu &&
-                                                            anim->GetCurrentStateName() != "Open")
+                                                          popup->m_PopUpName != PopupName::PopupMainMenu &&
+                                                          anim->GetCurrentStateName() != "Open")
             return false;  // opening or closing
         if (auto* heart = g->GetComponent<PopupHeart>(); heart && heart->clicked) return false;
     }
@@ -360,9 +364,7 @@ GameDriver::Result GameDriver::Failure(const std::string& message) {
 GameDriver::Result GameDriver::Do(const Action& a) {
     PlayScene* play = m_Scene->playScene;
     switch (a.kind) {
-        case Kind::Wait:
-            RunSeconds(a.seconds);
-            break;
+        case Kind::Wait: RunSeconds(a.seconds); break;
         case Kind::Clock:
             m_Now += std::chrono::duration_cast<Device::Clock::duration>(std::chrono::duration<double>(a.seconds));
             break;
@@ -506,9 +508,8 @@ json GameDriver::State(const std::string& action) {
     } else {
         out["map"] = nullptr;
     }
-    out["boosters"] = {
-        {"preboost", json::array({std::string(EnumName(gm->HeldPreboost())), gm->PreboostUses()})},
-        {"boost", json::array({std::string(EnumName(gm->HeldBoost())), gm->BoostUses()})}};
+    out["boosters"] = {{"preboost", json::array({std::string(EnumName(gm->HeldPreboost())), gm->PreboostUses()})},
+                       {"boost", json::array({std::string(EnumName(gm->HeldBoost())), gm->BoostUses()})}};
     Board* board = PlayingBoard();
     if (board && board->m_IsBoostSelecting && board->m_BoostSelecting != BOOSTER_TYPE::NONE)
         out["armed"] = std::string(EnumName(board->m_BoostSelecting));
@@ -540,4 +541,3 @@ json GameDriver::State(const std::string& action) {
     m_Log->Clear();
     return out;
 }
-

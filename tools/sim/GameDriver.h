@@ -31,7 +31,7 @@ struct GameScene;
 class GameDriver {
 public:
     struct Options {
-        std::string dataDir;   // the writable data folder (progress store)
+        std::string dataDir;  // the writable data folder (progress store)
         uint64_t seed = 1;
         std::string mapsDir;   // a folder of N.json level documents; empty: the built level archive
         bool adsNone = false;  // no advertisement ever loads (--ads none)
@@ -41,11 +41,11 @@ public:
     enum class Kind { Wait, Clock, Press, Tap, Autoplay, Back, Level, Restart };
     struct Action {
         Kind kind = Kind::Wait;
-        std::string text;   // as written
-        double seconds = 0; // wait, clock
-        std::string name;   // press
-        int x = 0, y = 0;   // tap
-        int count = 0;      // autoplay, level
+        std::string text;    // as written
+        double seconds = 0;  // wait, clock
+        std::string name;    // press
+        int x = 0, y = 0;    // tap
+        int count = 0;       // autoplay, level
     };
     // One action as written ("press ButtonStart", "tap 3,4", "wait 2.5");
     // nothing, with *error saying why, for anything else.
@@ -109,6 +109,6 @@ private:
     // Frames still run after an advertisement closed, for its notices.
     static constexpr int kAdTailFrames = 30;
     int m_AdTailFrames = 0;
-    bool m_NoInternetSeen = false;  // the no-internet notice showed in this action
+    bool m_NoInternetSeen = false;       // the no-internet notice showed in this action
     std::unique_ptr<Scenario> m_Player;  // the bot and the tap path
 };

@@ -85,8 +85,10 @@ std::shared_ptr<MapInfo> RandomSoakLevel(uint32_t seed) {
                 continue;
             }
             const int u = pick(0, 99);
-            if (u < 8) upper = OBJECT_UPPER_TYPE::BUBBLE;
-            else if (u < 11) upper = OBJECT_UPPER_TYPE::BASKET;
+            if (u < 8)
+                upper = OBJECT_UPPER_TYPE::BUBBLE;
+            else if (u < 11)
+                upper = OBJECT_UPPER_TYPE::BASKET;
             if (y == 0 && pick(0, 2) == 0) bottom = OBJECT_BOTTOM_TYPE::DTB_FINISH;
             MapObject cell(x, y, 1, OBJECT_ID::CANDY, OBJECT_TYPE::POP, colour(), OBJECT_SPECIAL_TYPE::NONE, upper,
                            bottom, true);
@@ -104,7 +106,8 @@ std::shared_ptr<MapInfo> RandomSoakLevel(uint32_t seed) {
             }
             if (upper == OBJECT_UPPER_TYPE::BUBBLE && pick(0, 1))
                 addGoal(MapObject(0, 0, 1, OBJECT_ID::NONE, OBJECT_TYPE::NONE, OBJECT_COLOR::NONE,
-                                  OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::BUBBLE, OBJECT_BOTTOM_TYPE::NONE, true));
+                                  OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::BUBBLE, OBJECT_BOTTOM_TYPE::NONE,
+                                  true));
             map->m_ListMapObject.push_back(cell);
         }
 
@@ -129,15 +132,18 @@ std::shared_ptr<MapInfo> RandomSoakLevel(uint32_t seed) {
 
     for (int c = 1; c <= colours; ++c) {
         map->m_ListSpawn.emplace_back(0, 0, 1, OBJECT_ID::CANDY, OBJECT_TYPE::POP, OBJECT_COLOR(c),
-                                      OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
+                                      OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE,
+                                      true);
         map->m_Percent.push_back(100 / colours);
     }
     // Now and then a spawn entry of another matchable kind or cards.
     if (pick(0, 3) == 0) {
-        const OBJECT_ID extra = std::array{OBJECT_ID::CANDY_CHANGE_COLOR, OBJECT_ID::CANDY_COOLDOWN, OBJECT_ID::CARD}[size_t(pick(0, 2))];
+        const OBJECT_ID extra = std::array{OBJECT_ID::CANDY_CHANGE_COLOR, OBJECT_ID::CANDY_COOLDOWN,
+                                           OBJECT_ID::CARD}[size_t(pick(0, 2))];
         map->m_ListSpawn.emplace_back(0, 0, extra == OBJECT_ID::CANDY_COOLDOWN ? 12 : 1, extra, OBJECT_TYPE::POP,
                                       extra == OBJECT_ID::CARD ? OBJECT_COLOR::NONE : colour(),
-                                      OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE, true);
+                                      OBJECT_SPECIAL_TYPE::NONE, OBJECT_UPPER_TYPE::NONE, OBJECT_BOTTOM_TYPE::NONE,
+                                      true);
         map->m_Percent.back() -= 5;
         map->m_Percent.push_back(5);
     }

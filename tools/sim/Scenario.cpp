@@ -136,7 +136,9 @@ std::string Scenario::OpenWork() const {
     return out.empty() ? "nothing" : out;
 }
 
-bool Scenario::Ended() const { return m_Board && !m_Board->m_Playing && m_Board->m_Outcome != Board::LevelOutcome::Playing; }
+bool Scenario::Ended() const {
+    return m_Board && !m_Board->m_Playing && m_Board->m_Outcome != Board::LevelOutcome::Playing;
+}
 
 Scenario::TurnResult Scenario::PlayTurn(int x, int y, int maxFrames) {
     if (!FeedTap(x, y)) return TurnResult::Refused;
@@ -208,7 +210,7 @@ json Scenario::BoardJson(Board& board) {
     out["stars"] = stars;
     out["outcome"] = board.m_Outcome == Board::LevelOutcome::Won    ? "won"
                      : board.m_Outcome == Board::LevelOutcome::Lost ? "lost"
-                                                                     : "playing";
+                                                                    : "playing";
 
     json goals = json::array();
     auto goal = [&](const MapObject& kind, int remaining) {
@@ -238,7 +240,8 @@ json Scenario::BoardJson(Board& board) {
                          {"hp", m.m_HP},
                          {"special", EnumValue(m.m_SpecialType)},
                          {"mark", EnumValue(t.boardObject->GetNextSpecial())}};
-                if (auto* cooldown = dynamic_cast<CandyCooldown*>(t.boardObject)) piece["cooldown"] = cooldown->m_Cooldown;
+                if (auto* cooldown = dynamic_cast<CandyCooldown*>(t.boardObject))
+                    piece["cooldown"] = cooldown->m_Cooldown;
             }
             cell["piece"] = piece;
             cells.push_back(std::move(cell));

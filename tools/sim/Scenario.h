@@ -21,10 +21,10 @@ class MapInfo;
 class SoundCapture;
 
 struct ScenarioOptions {
-    std::string levelFile;               // the level document to play
-    int levelNumber = 1;                 // the level it is played as
-    uint64_t seed = 1;                   // the random seed
-    std::optional<int> movesReduction;   // the remote moves reduction, in percent
+    std::string levelFile;              // the level document to play
+    int levelNumber = 1;                // the level it is played as
+    uint64_t seed = 1;                  // the random seed
+    std::optional<int> movesReduction;  // the remote moves reduction, in percent
 };
 
 class Scenario {

@@ -82,7 +82,8 @@ std::pair<int, int> ParseCell(const std::string& text) {
     static const std::regex form("\\s*([0-9]+)\\s*,\\s*([0-9]+)\\s*");
     std::smatch m;
     std::regex_match(text, m, form);
-    return {*DecimalOption::Parse<int>(m.str(1), 0, kMapColumns - 1), *DecimalOption::Parse<int>(m.str(2), 0, kMapRows - 1)};
+    return {*DecimalOption::Parse<int>(m.str(1), 0, kMapColumns - 1),
+            *DecimalOption::Parse<int>(m.str(2), 0, kMapRows - 1)};
 }
 
 // One booster step: TYPE@X,Y, or SWAP@X1,Y1:X2,Y2.
@@ -145,8 +146,8 @@ int RunSoak(int turns, uint64_t seed) {
     Log::SetStderr(false);
     std::mt19937_64 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    static const BOOSTER_TYPE kBoosts[] = {BOOSTER_TYPE::POP, BOOSTER_TYPE::SWAP, BOOSTER_TYPE::SCRAMBLE,
-                                           BOOSTER_TYPE::VH,  BOOSTER_TYPE::V,    BOOSTER_TYPE::H,
+    static const BOOSTER_TYPE kBoosts[] = {BOOSTER_TYPE::POP,  BOOSTER_TYPE::SWAP,   BOOSTER_TYPE::SCRAMBLE,
+                                           BOOSTER_TYPE::VH,   BOOSTER_TYPE::V,      BOOSTER_TYPE::H,
                                            BOOSTER_TYPE::BOMB, BOOSTER_TYPE::RAINBOW};
     std::unique_ptr<Scenario> scenario;
     uint32_t levelSeed = 0;
@@ -181,15 +182,14 @@ int RunSoak(int turns, uint64_t seed) {
         ++played;
         mostTweens = std::max(mostTweens, Tweens::ActiveCount());
         if (result == Scenario::TurnResult::Stuck) {
-            if (!stuck++)
-                firstStuck = {{"level_seed", levelSeed}, {"turn", turn}, {"open", scenario->OpenWork()}};
+            if (!stuck++) firstStuck = {{"level_seed", levelSeed}, {"turn", turn}, {"open", scenario->OpenWork()}};
             scenario.reset();  // a stuck board is not played on
         }
     }
     scenario.reset();
     Engine::Reset();
-    nlohmann::ordered_json line = {{"turns", played},   {"boosts", boosts},          {"stuck", stuck},
-                                   {"levels", levels}, {"most_tweens", mostTweens}};
+    nlohmann::ordered_json line = {
+        {"turns", played}, {"boosts", boosts}, {"stuck", stuck}, {"levels", levels}, {"most_tweens", mostTweens}};
     if (stuck) line["first_stuck"] = firstStuck;
     std::cout << line.dump() << std::endl;
     return stuck ? 3 : 0;
@@ -236,7 +236,8 @@ int main(int argc, char** argv) {
     int movesReduction = 0;
     std::vector<std::string> taps;
     int autoplay = 0;
-    auto* levelFile = app.add_option("--level-file", options.levelFile, "The level document to play")->type_name("PATH");
+    auto* levelFile = app.add_option("--level-file", options.levelFile, "The level document to play")
+                          ->type_name("PATH");
     bool game = false;
     GameDriver::Options gameOptions;
     std::vector<std::string> actions;
@@ -270,11 +271,11 @@ int main(int argc, char** argv) {
                                          "Remote moves reduction in percent for levels above 50 (default 0)")
                           ->type_name("P");
     auto* tapOption = app.add_option("--tap", taps, "Tap the centre of cell X,Y (repeatable; played in order)")
-        ->check(CLI::Validator(CheckCell, ""))
-        ->type_name("X,Y")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->allow_extra_args(false);
+                          ->check(CLI::Validator(CheckCell, ""))
+                          ->type_name("X,Y")
+                          ->expected(1)
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                          ->allow_extra_args(false);
     std::vector<std::string> boosts;
     auto* boostOption = app.add_option("--boost", boosts,
                                        "Use a booster: TYPE@X,Y, or SWAP@X1,Y1:X2,Y2 (repeatable; played in order "
@@ -283,8 +284,9 @@ int main(int argc, char** argv) {
                             ->type_name("TYPE@X,Y")
                             ->expected(1)
                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->allow_extra_args(false);
-    DecimalOption::Add(app, "--autoplay", autoplay, 0, 1000000, "After the taps, play up to N taps on the largest group")
+                            ->allow_extra_args(false);
+    DecimalOption::Add(app, "--autoplay", autoplay, 0, 1000000,
+                       "After the taps, play up to N taps on the largest group")
         ->type_name("N");
     try {
         app.parse(argc, argv);
@@ -299,7 +301,8 @@ int main(int argc, char** argv) {
     if (game) return RunGame(gameOptions, options.seed, actions);
     if (*soakOption) return RunSoak(soak, options.seed);
     if (!*levelFile) {
-        std::cerr << "tapfall-sim: --level-file is required (or --game for the whole game; tapfall-sim --help shows the usage)\n";
+        std::cerr << "tapfall-sim: --level-file is required (or --game for the whole game; tapfall-sim --help shows "
+                     "the usage)\n";
         return 2;
     }
 

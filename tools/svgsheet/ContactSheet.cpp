@@ -125,14 +125,13 @@ Picture ContactSheet::RenderPicture(const std::string& path, int boxSize) {
     }
     p.m_NativeWidth = native->w;
     p.m_NativeHeight = native->h;
-    const double scale =
-        std::min(static_cast<double>(boxSize) / native->w, static_cast<double>(boxSize) / native->h);
+    const double scale = std::min(static_cast<double>(boxSize) / native->w, static_cast<double>(boxSize) / native->h);
     const int w = std::max(1, static_cast<int>(std::lround(native->w * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(native->h * scale)));
     p.m_Surface = RasterizeSvg(text, w, h);
     if (!p.m_Surface) {
-        p.m_Error = std::string("rendering at ") + std::to_string(w) + "x" + std::to_string(h) +
-                    " failed (" + SDL_GetError() + ")";
+        p.m_Error = std::string("rendering at ") + std::to_string(w) + "x" + std::to_string(h) + " failed (" +
+                    SDL_GetError() + ")";
         return p;
     }
     p.m_Empty = IsFullyTransparent(p.m_Surface.get());
@@ -250,8 +249,8 @@ bool ContactSheet::Save(std::string& error) {
 
     SurfacePtr sheet = MakeRgba(cols * cellW, rows * cellH);
     if (!sheet) {
-        error = std::string("cannot make a ") + std::to_string(cols * cellW) + "x" +
-                std::to_string(rows * cellH) + " sheet (" + SDL_GetError() + ")";
+        error = std::string("cannot make a ") + std::to_string(cols * cellW) + "x" + std::to_string(rows * cellH) +
+                " sheet (" + SDL_GetError() + ")";
         return false;
     }
     Uint32 fill = SDL_MapRGB(sheet->format, 0x30, 0x30, 0x36);
@@ -264,12 +263,12 @@ bool ContactSheet::Save(std::string& error) {
 
     for (int i = 0; i < count; ++i) {
         const Picture& p = m_Pictures[i];
-        const SDL_Rect box{(i % cols) * cellW + kPadding, (i / cols) * cellH + kPadding,
-                           m_Options.m_Size, m_Options.m_Size};
+        const SDL_Rect box{(i % cols) * cellW + kPadding, (i / cols) * cellH + kPadding, m_Options.m_Size,
+                           m_Options.m_Size};
         DrawBackground(sheet.get(), box);
         if (p.m_Surface) {
-            SDL_Rect dst{box.x + (box.w - p.m_Surface->w) / 2, box.y + (box.h - p.m_Surface->h) / 2,
-                         p.m_Surface->w, p.m_Surface->h};
+            SDL_Rect dst{box.x + (box.w - p.m_Surface->w) / 2, box.y + (box.h - p.m_Surface->h) / 2, p.m_Surface->w,
+                         p.m_Surface->h};
             SDL_SetSurfaceBlendMode(p.m_Surface.get(), SDL_BLENDMODE_BLEND);
             SDL_BlitSurface(p.m_Surface.get(), nullptr, sheet.get(), &dst);
         } else {

@@ -18,12 +18,12 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // One SVG file rendered for the sheet.
 struct Picture {
     std::string m_Path;
-    std::string m_Label;       // file stem
-    SurfacePtr m_Surface;      // RGBA, fitted into the picture box, aspect kept
-    int m_NativeWidth = 0;     // size the document declares, in its own units
+    std::string m_Label;    // file stem
+    SurfacePtr m_Surface;   // RGBA, fitted into the picture box, aspect kept
+    int m_NativeWidth = 0;  // size the document declares, in its own units
     int m_NativeHeight = 0;
-    bool m_Empty = false;      // rendered, but not a single pixel is visible
-    std::string m_Error;       // why it could not be rendered; empty when fine
+    bool m_Empty = false;  // rendered, but not a single pixel is visible
+    std::string m_Error;   // why it could not be rendered; empty when fine
 };
 
 // Renders a list of SVG files and lays them out on a grid.

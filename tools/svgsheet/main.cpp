@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (failures > 0) {
-        std::fprintf(stderr, "tapfall-svgsheet: %d of %zu pictures failed\n", failures,
-                     sheet.Pictures().size());
+        std::fprintf(stderr, "tapfall-svgsheet: %d of %zu pictures failed\n", failures, sheet.Pictures().size());
         return 1;
     }
     return 0;

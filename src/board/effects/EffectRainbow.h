@@ -9,8 +9,8 @@ class SpriteRenderer;
 
 class EffectRainbow : public Component {
 public:
-    GameObject* m_Rainbow = nullptr;    // the rainbow part
-    SpriteRenderer* m_Icon = nullptr;   // the candy icon over it
+    GameObject* m_Rainbow = nullptr;   // the rainbow part
+    SpriteRenderer* m_Icon = nullptr;  // the candy icon over it
 
     // The component of a rainbow effect object, added the first time; the
     // object's rainbow picture becomes the rainbow part and an icon is added.

@@ -63,7 +63,7 @@ GameObject* EffectThunder::MakeTemplate(const std::string& name, float length) {
     GameObject* root = GameObject::Create(name);
     root->SetActive(false);
     // The bolt: a zigzag of short beams from the top down, flashing out fast.
-    const Vector2 points[] = {{0, 0.5f},     {0.18f, 0.28f}, {-0.1f, 0.1f},
+    const Vector2 points[] = {{0, 0.5f},       {0.18f, 0.28f},  {-0.1f, 0.1f},
                               {0.14f, -0.12f}, {-0.12f, -0.3f}, {0.04f, -0.5f}};
     GameObject* bolt = GameObject::Create("Bolt", root);
     for (size_t i = 0; i + 1 < std::size(points); ++i) {

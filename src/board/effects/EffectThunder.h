@@ -8,7 +8,7 @@
 
 class EffectThunder : public Component {
 public:
-    float m_HideTime = 0.35f;        // seconds the trails stay dark
+    float m_HideTime = 0.35f;  // seconds the trails stay dark
     GameObject* m_Trail1 = nullptr;
     GameObject* m_Trail2 = nullptr;
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-const Color kBurstColors[] = {{1, 0.45f, 0.45f, 1}, {1, 0.85f, 0.35f, 1}, {0.5f, 0.9f, 0.5f, 1},
-                              {0.5f, 0.7f, 1, 1},   {0.85f, 0.55f, 1, 1}};
+const Color kBurstColors[] = {
+    {1, 0.45f, 0.45f, 1}, {1, 0.85f, 0.35f, 1}, {0.5f, 0.9f, 0.5f, 1}, {0.5f, 0.7f, 1, 1}, {0.85f, 0.55f, 1, 1}};
 
 }  // namespace
 

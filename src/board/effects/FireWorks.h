@@ -20,10 +20,10 @@ public:
     static constexpr int kBursts = 5;
     static constexpr float kMinGap = 0.1f, kMaxGap = 0.3f;
 
-    GameObject* m_Rocket = nullptr;                // climbs until the bursts
-    std::vector<ParticleEmitter*> m_Bursts;        // one per burst, used in turn
-    float m_RiseHeight = 4.f;                      // how far the rocket climbs
-    float m_Spread = 1.2f;                         // how far apart the bursts go off
+    GameObject* m_Rocket = nullptr;          // climbs until the bursts
+    std::vector<ParticleEmitter*> m_Bursts;  // one per burst, used in turn
+    float m_RiseHeight = 4.f;                // how far the rocket climbs
+    float m_Spread = 1.2f;                   // how far apart the bursts go off
 
     void OnEnable() override;
 

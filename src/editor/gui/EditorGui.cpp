@@ -176,8 +176,7 @@ void NumberField(const char* id, const std::string& value, int low, int high, fl
                              ImGuiInputTextFlags_AutoSelectAll,
                          FilterNumber, &range))
         set(buffer);
-    if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("A whole number from %d to %d", low, high);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("A whole number from %d to %d", low, high);
 }
 
 // --- the parts of the editor -------------------------------------------------------
@@ -285,7 +284,8 @@ void Grid(MapEditor* editor, float size) {
     const float cell = size / float(kMapColumns);
     ImVec2 origin = ImGui::GetCursorScreenPos();
     ImDrawList* list = ImGui::GetWindowDrawList();
-    ImGui::InvisibleButton("##grid", {size, size}, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    ImGui::InvisibleButton("##grid", {size, size},
+                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered();
     auto cellAt = [&](ImVec2 p, int& x, int& y) {
         if (p.x < origin.x || p.y < origin.y || p.x >= origin.x + size || p.y >= origin.y + size) return false;
@@ -320,7 +320,8 @@ void Grid(MapEditor* editor, float size) {
             ImVec2 from = g.lastPainted;
             float dx = to.x - from.x, dy = to.y - from.y;
             int steps = std::max(1, int(std::max(std::abs(dx), std::abs(dy)) / (cell / 3)));
-            for (int i = 1; i <= steps; ++i) paint({from.x + dx * float(i) / float(steps), from.y + dy * float(i) / float(steps)});
+            for (int i = 1; i <= steps; ++i)
+                paint({from.x + dx * float(i) / float(steps), from.y + dy * float(i) / float(steps)});
             g.lastPainted = to;
         }
         if (!g.leftDown) {
@@ -495,7 +496,8 @@ void BotPanel(MapEditor* editor) {
     if (r.plays == 0) return;
     ImGui::Text("Level %d: won %d of %d (%.0f %%)", g.botLevel, r.wins, r.plays, 100 * r.WinRate());
     if (r.wins > 0) {
-        ImGui::Text("Winning scores: p10 %d   p50 %d   p90 %d", r.Percentile(0.1), r.Percentile(0.5), r.Percentile(0.9));
+        ImGui::Text("Winning scores: p10 %d   p50 %d   p90 %d", r.Percentile(0.1), r.Percentile(0.5),
+                    r.Percentile(0.9));
         ImGui::Text("Stars at %d / %d / %d: wins with 1, 2, 3 stars: %d, %d, %d", editor->star1, editor->star2,
                     editor->star3, r.stars[1], r.stars[2], r.stars[3]);
     }
@@ -592,10 +594,14 @@ void Shortcuts(MapEditor* editor) {
         const bool ctrl = (key.mod & KMOD_CTRL) != 0;
         const bool shift = (key.mod & KMOD_SHIFT) != 0;
         if (ctrl) {
-            if (key.sym == SDLK_z && shift) editor->Redo();
-            else if (key.sym == SDLK_z) editor->Undo();
-            else if (key.sym == SDLK_y) editor->Redo();
-            else if (key.sym == SDLK_s) RequestSave();
+            if (key.sym == SDLK_z && shift)
+                editor->Redo();
+            else if (key.sym == SDLK_z)
+                editor->Undo();
+            else if (key.sym == SDLK_y)
+                editor->Redo();
+            else if (key.sym == SDLK_s)
+                RequestSave();
             continue;
         }
         if (key.sym == SDLK_F5) {

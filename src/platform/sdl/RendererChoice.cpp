@@ -50,8 +50,7 @@ RendererDecision ChooseRenderer(RendererMode mode, const RendererHints& hints) {
         case RendererMode::Accelerated: return {false, false, "asked for with --renderer accelerated"};
         case RendererMode::Auto: break;
     }
-    if (hints.softwareGlForced)
-        return {true, false, hints.forcedBy + " makes OpenGL a software rasterizer"};
+    if (hints.softwareGlForced) return {true, false, hints.forcedBy + " makes OpenGL a software rasterizer"};
     if (!hints.gpuDevice) return {true, false, "no GPU device, so OpenGL could only be a software rasterizer"};
     return {false, true, "a GPU device is present"};
 }

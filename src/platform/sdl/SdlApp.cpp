@@ -110,7 +110,8 @@ std::string CurrentGlRenderer() {
 
 bool SdlApp::CreateRenderer(std::string* error) {
     const RendererMode mode = m_Options.renderer;
-    RendererDecision choice = ChooseRenderer(mode, mode == RendererMode::Auto ? DetectRendererHints() : RendererHints{});
+    RendererDecision choice = ChooseRenderer(mode,
+                                             mode == RendererMode::Auto ? DetectRendererHints() : RendererHints{});
     if (!choice.software) {
         m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!m_Renderer) {
@@ -206,7 +207,8 @@ void SdlApp::PumpEvents() {
                 int b = MapButton(e.button.button);
                 if (b < 0) break;
                 Input::FeedPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
-                                   {float(e.button.x) * PointScaleX(), float(Screen::height) - float(e.button.y) * PointScaleY()},
+                                   {float(e.button.x) * PointScaleX(),
+                                    float(Screen::height) - float(e.button.y) * PointScaleY()},
                                    b);
                 break;
             }
@@ -263,7 +265,8 @@ int SdlApp::Run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     int refresh = 60;
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(m_Window)), &mode) == 0 && mode.refresh_rate > 0)
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(m_Window)), &mode) == 0 &&
+        mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
     const double target = 1.0 / refresh;
     // Screenshots come out the same every run.

@@ -69,7 +69,8 @@ Mixer g_Mix;
 bool LoadMixer(std::string* error) {
     if (g_Mix.library) return true;
     void* lib = nullptr;
-    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"})
+    for (const char* name :
+         {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"})
         if ((lib = SDL_LoadObject(name))) break;
     if (!lib) {
         if (error) *error = std::string("the sound library SDL2_mixer cannot be loaded: ") + SDL_GetError();
@@ -113,7 +114,8 @@ float WavSeconds(const std::string& path) {
     unsigned char head[12];
     float seconds = 0;
     Uint32 byteRate = 0;
-    if (std::fread(head, 1, 12, f) == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) {
+    if (std::fread(head, 1, 12, f) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0) {
         unsigned char chunk[8];
         while (std::fread(chunk, 1, 8, f) == 8) {
             Uint32 size = Uint32(chunk[4]) | Uint32(chunk[5]) << 8 | Uint32(chunk[6]) << 16 | Uint32(chunk[7]) << 24;
@@ -166,7 +168,8 @@ void SdlAudio::Install(const std::string& folder) {
             Log::Info("audio: sound device open (" + std::to_string(self->m_Frequency) + " Hz, " +
                       std::to_string(self->m_Channels) + " channels)");
         else
-            Log::Warning("audio: no sound device could be opened (" + self->m_ProbeError + "); the game plays silently");
+            Log::Warning("audio: no sound device could be opened (" + self->m_ProbeError +
+                         "); the game plays silently");
     });
     Audio::Set(std::move(audio));
 }

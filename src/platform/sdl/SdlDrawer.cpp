@@ -220,7 +220,8 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
                 continue;
             pixels = std::max(w, h);
         } else if (d.kind == DrawKind::UIImage) {
-            bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) && d.fillAmount >= 1;
+            bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) &&
+                          d.fillAmount >= 1;
             Vector2 natural = Sprites::PixelSize(d.sprite);
             float w = d.rectW, h = d.rectH;
             if (d.preserveAspect && !sliced && natural.x > 0 && natural.y > 0) {
@@ -228,13 +229,15 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
                 w = natural.x * k;
                 h = natural.y * k;
             }
-            pixels = sliced ? std::max(natural.x, natural.y) * (d.canvas ? d.canvas->scaleFactor() : 1.f) : std::max(w, h);
+            pixels = sliced ? std::max(natural.x, natural.y) * (d.canvas ? d.canvas->scaleFactor() : 1.f)
+                            : std::max(w, h);
         } else {
             continue;
         }
         auto it = m_Pictures.find(d.sprite);
         if (it != m_Pictures.end() && (it->second.missing || !it->second.sizes.empty())) continue;
-        if (std::any_of(m_Jobs.begin(), m_Jobs.end(), [&](const RasterJob& j) { return j.sprite == d.sprite; })) continue;
+        if (std::any_of(m_Jobs.begin(), m_Jobs.end(), [&](const RasterJob& j) { return j.sprite == d.sprite; }))
+            continue;
         if (!Sprites::Exists(d.sprite)) continue;  // GetPicture reports it
         if (it == m_Pictures.end()) it = m_Pictures.emplace(d.sprite, Rasters{}).first;
         int want = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
@@ -256,7 +259,8 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
     auto work = [this, &next] {
         for (size_t i; (i = next.fetch_add(1)) < m_Jobs.size();) MakeSurface(m_Jobs[i], m_DiskCache);
     };
-    size_t helpers = std::min<size_t>(m_Jobs.size() - 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    size_t helpers = std::min<size_t>(m_Jobs.size() - 1,
+                                      std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
@@ -303,7 +307,8 @@ SdlDrawer::Picture* SdlDrawer::StandIn(Picture* nearest) {
 SdlDrawer::Picture SdlDrawer::FinishRaster(RasterJob& job) {
     Picture pic;
     if (job.storeFailed && m_Reported.insert("picture cache").second)
-        Log::Info("draw: cannot keep rasterized pictures in " + m_DiskCache.folder() + "; every start rasterizes them again");
+        Log::Info("draw: cannot keep rasterized pictures in " + m_DiskCache.folder() +
+                  "; every start rasterizes them again");
     SDL_Surface* surface = job.surface;
     job.surface = nullptr;
     if (!surface) {
@@ -319,7 +324,8 @@ SdlDrawer::Picture SdlDrawer::FinishRaster(RasterJob& job) {
     if (f->BytesPerPixel == 4 && f->Amask != 0 && SDL_LockSurface(surface) == 0) {
         bool visible = false;
         for (int y = 0; y < surface->h && !visible; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                              y * surface->pitch);
             for (int x = 0; x < surface->w; ++x)
                 if (row[x] & f->Amask) {
                     visible = true;
@@ -352,7 +358,8 @@ SdlDrawer::Picture* SdlDrawer::GetPicture(const std::string& sprite, float pixel
             pic.lastUsed = m_Frame;
             return &pic;
         }
-        bool better = !nearest || (size > want ? (nearestSize < want || size < nearestSize) : (nearestSize < want && size > nearestSize));
+        bool better = !nearest || (size > want ? (nearestSize < want || size < nearestSize)
+                                               : (nearestSize < want && size > nearestSize));
         if (better) {
             nearest = &pic;
             nearestSize = size;
@@ -407,8 +414,9 @@ TTF_Font* SdlDrawer::GetFont(int size, bool bold, int outline) {
 }
 
 SDL_Surface* SdlDrawer::RenderText(TTF_Font* f, const std::string& text, int align, int wrap) {
-    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                          : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+    TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                            : TTF_WRAPPED_ALIGN_RIGHT);
     return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(std::max(0, wrap)));
 }
 
@@ -535,7 +543,8 @@ void SdlDrawer::DrawPlaceholder(Vector2 c, Vector2 size, float rotation, const s
     Vector2 half = size / 2;
     const Vector2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     Vector2 pts[4];
-    for (int i = 0; i < 4; ++i) pts[i] = {c.x + local[i].x * cs - local[i].y * sn, c.y + local[i].x * sn + local[i].y * cs};
+    for (int i = 0; i < 4; ++i)
+        pts[i] = {c.x + local[i].x * cs - local[i].y * sn, c.y + local[i].x * sn + local[i].y * cs};
     const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     DrawTexturedQuad(nullptr, pts, uv, Color{1, 0, 1, 1});
 }
@@ -561,7 +570,8 @@ void SdlDrawer::DrawSprite(const DrawItem& d, float ppu, Vector2 s) {
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
     float turn = std::fmod(d.rotation, 360.f);
     // Drawn at its own size and upright: a plain copy, pixel for pixel.
-    if (p && flip == 0 && std::fabs(turn) < 0.01f && std::fabs(float(p->w) - w) <= 1.f && std::fabs(float(p->h) - h) <= 1.f) {
+    if (p && flip == 0 && std::fabs(turn) < 0.01f && std::fabs(float(p->w) - w) <= 1.f &&
+        std::fabs(float(p->h) - h) <= 1.f) {
         SDL_Rect dst{int(std::lround(s.x - float(p->w) / 2)), int(std::lround(s.y - float(p->h) / 2)), p->w, p->h};
         SDL_RenderCopy(m_Renderer, tex, nullptr, &dst);
         return;
@@ -595,7 +605,8 @@ void SdlDrawer::DrawLine(const DrawItem& d) {
     DrawTexturedQuad(tex, pts, uv, d.color);
 }
 
-void SdlDrawer::DrawTextBox(const DrawItem& d, float left, float top, float width, float height, float fontPx, bool wrap) {
+void SdlDrawer::DrawTextBox(const DrawItem& d, float left, float top, float width, float height, float fontPx,
+                            bool wrap) {
     int size = int(std::lround(fontPx));
     if (size < 1) return;
     size = std::min(size, 512);
@@ -657,7 +668,8 @@ void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, floa
     auto boundary = [&](float deg) {
         float r = deg * Mathf::Deg2Rad;
         float dx = std::cos(r), dy = std::sin(r);
-        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
         return Vector2{dx * t, dy * t};
     };
     SDL_Color col = ToSdl(d.color);
@@ -820,7 +832,14 @@ size_t SdlDrawer::DrawBackdrop(const std::vector<DrawItem>& items) {
     m_FrameKeys.back().color = (Uint32(ToByte(bg.r)) << 16) | (Uint32(ToByte(bg.g)) << 8) | ToByte(bg.b);
     for (size_t i = 0; i < n; ++i) {
         const DrawItem& d = items[i];
-        BackdropKey k{int(d.kind), SpriteId(d.sprite), 0, 0, 0, 0, d.rotation, 0,
+        BackdropKey k{int(d.kind),
+                      SpriteId(d.sprite),
+                      0,
+                      0,
+                      0,
+                      0,
+                      d.rotation,
+                      0,
                       (d.flipX ? 1 : 0) | (d.flipY ? 2 : 0) | (d.preserveAspect ? 4 : 0)};
         SDL_Color c = ToSdl(d.color);
         k.color = (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;

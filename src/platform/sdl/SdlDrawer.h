@@ -120,7 +120,9 @@ private:
         static TextKeyView V(const TextKey& k) { return k.View(); }
         static TextKeyView V(const TextKeyView& k) { return k; }
         template <class A, class B>
-        bool operator()(const A& a, const B& b) const { return V(a).Tie() < V(b).Tie(); }
+        bool operator()(const A& a, const B& b) const {
+            return V(a).Tie() < V(b).Tie();
+        }
     };
 
     // A rasterization of `sprite` with its longer side `pixels` (rounded), or,

@@ -84,7 +84,8 @@ void WebDrawer::DrawLine(const DrawItem& d) {
     PushColor(d.color);
 }
 
-void WebDrawer::DrawTextBox(const DrawItem& d, float left, float top, float width, float height, float fontPx, bool wrap) {
+void WebDrawer::DrawTextBox(const DrawItem& d, float left, float top, float width, float height, float fontPx,
+                            bool wrap) {
     float size = std::min(std::round(fontPx), 512.f);
     if (size < 1 || d.text.empty()) return;
     int col = int(d.alignment) % 3, row = int(d.alignment) / 3;
@@ -194,7 +195,8 @@ void WebDrawer::DrawUIImage(const DrawItem& d) {
     const float dy[4] = {std::round(y), std::round(y + dT), std::round(y + h - dB), std::round(y + h)};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            part(sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r], dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]);
+            part(sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r], dx[c], dy[r], dx[c + 1] - dx[c],
+                 dy[r + 1] - dy[r]);
 }
 
 void WebDrawer::Build(const std::vector<DrawItem>& items) {

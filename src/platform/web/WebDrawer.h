@@ -15,13 +15,13 @@ class WebDrawer {
 public:
     // The operations of the list the page reads (library.js keeps the same numbers).
     enum Op : int {
-        kClear = 1,      // r g b
-        kPicture = 2,    // sprite px cx cy w h angle flipX flipY r g b a
-        kPart = 3,       // sprite px sx sy sw sh dx dy dw dh r g b a (source in fractions of the picture)
-        kRadial = 4,     // sprite px x y w h r g b a n x0 y0 ... (clip polygon)
-        kLine = 5,       // sprite px ax ay bx by width r g b a
-        kText = 6,       // text left top boxW boxH fontPx bold col row wrap r g b a outline or og ob oa sr sg sb sa sdx sdy
-        kPlaceholder = 7 // cx cy w h angle
+        kClear = 1,    // r g b
+        kPicture = 2,  // sprite px cx cy w h angle flipX flipY r g b a
+        kPart = 3,     // sprite px sx sy sw sh dx dy dw dh r g b a (source in fractions of the picture)
+        kRadial = 4,   // sprite px x y w h r g b a n x0 y0 ... (clip polygon)
+        kLine = 5,     // sprite px ax ay bx by width r g b a
+        kText = 6,  // text left top boxW boxH fontPx bold col row wrap r g b a outline or og ob oa sr sg sb sa sdx sdy
+        kPlaceholder = 7  // cx cy w h angle
     };
     static constexpr int kDot = -2;    // the soft particle dot
     static constexpr int kPlain = -1;  // a plain rectangle of the colour
@@ -46,9 +46,9 @@ private:
     void Placeholder(Vector2 centre, Vector2 size, float rotation, const std::string& sprite);
 
     std::vector<float> m_Commands;
-    std::vector<std::string> m_Strings;      // everything interned so far
+    std::vector<std::string> m_Strings;  // everything interned so far
     std::unordered_map<std::string, int> m_Ids;
     std::unordered_map<std::string, int> m_SpriteIds;  // picture name -> its path's number
-    size_t m_SentStrings = 0;                // how many the page has
+    size_t m_SentStrings = 0;                          // how many the page has
     int m_ScreenH = 0;
 };

@@ -87,8 +87,9 @@ void WebStore::Write(const std::string& key, Value value) {
     Log::Error("store: cannot save \"" + key + "\" in " + m_Storage->Describe() + " (full or switched off)");
     if (!m_Reported) {
         m_Reported = true;
-        PlayerPrefs::ReportProblem("Your progress cannot be saved in this browser (its storage is full or switched "
-                                   "off). Progress made now lasts until the page is closed.");
+        PlayerPrefs::ReportProblem(
+            "Your progress cannot be saved in this browser (its storage is full or switched "
+            "off). Progress made now lasts until the page is closed.");
     }
 }
 

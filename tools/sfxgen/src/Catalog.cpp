@@ -50,8 +50,7 @@ const std::vector<ClipRecipe> kCatalog = {
     {"Star2", ClipKind::Effect, -14, "bell chime on E, a little more glitter", [] { return StarChime(2); }},
     {"Star3", ClipKind::Effect, -13, "bell chord on G with the most glitter", [] { return StarChime(3); }},
     {"CombineVHBomb", ClipKind::Effect, -12, "boom with two zaps crossing through it", &CombineLineBomb},
-    {"CombineBombBomb", ClipKind::Effect, -11, "double boom, the second deeper, with falling debris",
-     &CombineBombBomb},
+    {"CombineBombBomb", ClipKind::Effect, -11, "double boom, the second deeper, with falling debris", &CombineBombBomb},
     {"VH_BOMB", ClipKind::Effect, -14, "short punchy zap-boom", &LineBombBurst},
     {"FireworkRise1", ClipKind::Effect, -16, "whistling rocket climbing", [] { return FireworkRise(1); }},
     {"FireworkRise2", ClipKind::Effect, -16, "fizzing rocket with sputtering sparks", [] { return FireworkRise(2); }},
@@ -60,8 +59,8 @@ const std::vector<ClipRecipe> kCatalog = {
      [] { return FireworkExplode(2); }},
     {"StartUp", ClipKind::Tune, -19, "start-up tune: glockenspiel run, a bouncy phrase, a sparkling final chord",
      nullptr, &StartUpTune},
-    {"BGMusic", ClipKind::Loop, -22, "background music loop: 24 bars of flute, mallets and electric piano",
-     nullptr, &BackgroundMusic},
+    {"BGMusic", ClipKind::Loop, -22, "background music loop: 24 bars of flute, mallets and electric piano", nullptr,
+     &BackgroundMusic},
 };
 
 // Takes out whatever offset is left with a bump that is zero at both ends,

@@ -307,7 +307,10 @@ void Reverb::Process(const float* inL, const float* inR, float* outL, float* out
 }
 
 PingPongDelay::PingPongDelay(float seconds, float feedback, float toneHz)
-    : m_L(Samples(seconds) + 1), m_R(Samples(seconds) + 1), m_Delay(std::max(1, Samples(seconds))), m_Feedback(feedback) {
+    : m_L(Samples(seconds) + 1),
+      m_R(Samples(seconds) + 1),
+      m_Delay(std::max(1, Samples(seconds))),
+      m_Feedback(feedback) {
     m_ToneL.SetCutoff(toneHz);
     m_ToneR.SetCutoff(toneHz);
 }

@@ -56,7 +56,7 @@ public:
     float Next(float hz);
 
     Shape m_Shape;
-    double m_Phase;           // in cycles, [0, 1)
+    double m_Phase;             // in cycles, [0, 1)
     float m_PulseWidth = 0.5f;  // square only
 };
 
@@ -93,7 +93,10 @@ private:
 class OnePole {
 public:
     void SetCutoff(float hz);
-    float Lowpass(float x) { m_Y += m_A * (x - m_Y); return m_Y; }
+    float Lowpass(float x) {
+        m_Y += m_A * (x - m_Y);
+        return m_Y;
+    }
     float Highpass(float x) { return x - Lowpass(x); }
     float m_A = 1, m_Y = 0;
 };
@@ -114,7 +117,9 @@ public:
         m_Z2 = m_B2 * x - m_A2 * y;
         return y;
     }
-    void ProcessBuffer(std::vector<float>& s) { for (float& x : s) x = Process(x); }
+    void ProcessBuffer(std::vector<float>& s) {
+        for (float& x : s) x = Process(x);
+    }
     void Reset() { m_Z1 = m_Z2 = 0; }
 
 private:
@@ -128,7 +133,9 @@ private:
 class Svf {
 public:
     void Set(float hz, float q);
-    struct Out { float low, band, high; };
+    struct Out {
+        float low, band, high;
+    };
     Out Process(float x);
 
 private:

@@ -37,8 +37,7 @@ Mono ButtonClick() {
     Mono tap = Modal(Hz(84), {{1.0f, 1.0f, 0.09f}, {3.99f, 0.3f, 0.03f}, {9.85f, 0.08f, 0.012f}}, 0.16f, 0.0008f);
     Mono strike = FilteredNoise(Seed("click"), 0.008f, FilterMode::Band, Curve(3200.0f), 1.4f,
                                 Perc(0.0004f, 0.008f, 0.003f, 0.05f, 6));
-    Mono s = Layer({{tap, 0.0f, 1.0f}, {strike, 0.0f, 0.06f},
-                    {Blip(700.0f, 1250.0f, 0.05f, 0.03f), 0.0f, 0.35f}});
+    Mono s = Layer({{tap, 0.0f, 1.0f}, {strike, 0.0f, 0.06f}, {Blip(700.0f, 1250.0f, 0.05f, 0.03f), 0.0f, 0.35f}});
     Lowpass(s, 9000.0f);
     return s;
 }
@@ -59,17 +58,23 @@ Mono UiClose() {
 
 Mono OpenAds() {
     // The chest lid creaks open, then treasure glitters out of it.
-    Mono creak = Creak(0.32f, Curve{{0.0f, 35.0f}, {0.2f, 90.0f, S::Exp}, {0.32f, 40.0f, S::Exp}}, 720.0f, Seed("ads", 1));
+    Mono creak = Creak(0.32f, Curve{{0.0f, 35.0f}, {0.2f, 90.0f, S::Exp}, {0.32f, 40.0f, S::Exp}}, 720.0f,
+                       Seed("ads", 1));
     Envelope(creak, Curve{{0.0f, 0.0f}, {0.05f, 1.0f, S::Smooth}, {0.32f, 0.0f, S::Smooth}});
     Mono thud = WoodKnock(150.0f, 0.22f, 0.5f, Seed("ads", 2));
     Mono arp = Arpeggio({72, 76, 79, 84, 88, 91}, 0.055f, 0.6f, 0.92f, Seed("ads", 3));
     Mono shimmer = Whoosh(0.9f, Curve{{0.0f, 3000.0f}, {0.6f, 9000.0f, S::Exp}}, 1.5f,
                           Curve{{0.0f, 0.0f}, {0.3f, 1.0f, S::Smooth}, {0.9f, 0.0f, S::Decay, 4}}, Seed("ads", 4));
-    Mono chord = Layer({{Bell(Hz(84), 0.9f, 0.5f), 0.0f, 0.5f}, {Bell(Hz(88), 0.9f, 0.5f), 0.0f, 0.4f},
+    Mono chord = Layer({{Bell(Hz(84), 0.9f, 0.5f), 0.0f, 0.5f},
+                        {Bell(Hz(88), 0.9f, 0.5f), 0.0f, 0.4f},
                         {Bell(Hz(91), 0.9f, 0.5f), 0.0f, 0.35f}});
     Mono sparkle = Sparkle({96, 98, 100, 103}, 10, 0.6f, 0.35f, Seed("ads", 5));
-    Mono s = Layer({{creak, 0.0f, 0.5f}, {thud, 0.3f, 0.6f}, {arp, 0.33f, 0.6f}, {shimmer, 0.3f, 0.12f},
-                    {chord, 0.63f, 0.6f}, {sparkle, 0.65f, 1.0f}});
+    Mono s = Layer({{creak, 0.0f, 0.5f},
+                    {thud, 0.3f, 0.6f},
+                    {arp, 0.33f, 0.6f},
+                    {shimmer, 0.3f, 0.12f},
+                    {chord, 0.63f, 0.6f},
+                    {sparkle, 0.65f, 1.0f}});
     return Room(s, 0.5f, 0.4f, 0.3f, 0.5f);
 }
 
@@ -81,8 +86,10 @@ Mono GainHeart() {
         Lowpass(thump, 900.0f);
         return thump;
     };
-    Mono chime = Layer({{Bell(Hz(84), 0.7f, 0.4f), 0.0f, 0.8f}, {Bell(Hz(88), 0.7f, 0.4f), 0.09f, 0.75f},
-                        {Bell(Hz(91), 0.8f, 0.45f), 0.18f, 0.7f}, {Glockenspiel(Hz(96), 0.6f, Seed("heart")), 0.18f, 0.3f}});
+    Mono chime = Layer({{Bell(Hz(84), 0.7f, 0.4f), 0.0f, 0.8f},
+                        {Bell(Hz(88), 0.7f, 0.4f), 0.09f, 0.75f},
+                        {Bell(Hz(91), 0.8f, 0.45f), 0.18f, 0.7f},
+                        {Glockenspiel(Hz(96), 0.6f, Seed("heart")), 0.18f, 0.3f}});
     Mono s = Layer({{beat(130.0f), 0.0f, 1.0f}, {beat(115.0f), 0.17f, 0.8f}, {chime, 0.33f, 0.55f}});
     return Room(s, 0.45f, 0.5f, 0.25f, 0.45f);
 }
@@ -130,7 +137,8 @@ Mono CandyBreak() {
 Mono BalloonBreak() {
     // A rubbery snap: a bright crack, then the skin flapping down in pitch.
     Mono crack = FilteredNoise(Seed("balloon", 1), 0.08f, FilterMode::Band,
-                               Curve{{0.0f, 2600.0f}, {0.06f, 700.0f, S::Exp}}, 0.8f, Perc(0.0005f, 0.08f, 0.01f, 0.0f, 6.0f));
+                               Curve{{0.0f, 2600.0f}, {0.06f, 700.0f, S::Exp}}, 0.8f,
+                               Perc(0.0005f, 0.08f, 0.01f, 0.0f, 6.0f));
     Mono rubber = Tone(Oscillator::Shape::Triangle, Curve{{0.0f, 430.0f}, {0.14f, 140.0f, S::Exp}},
                        Perc(0.002f, 0.3f, 0.06f, 0.0f, 4.0f), 0.3f);
     Lowpass(rubber, 2200.0f);
@@ -172,9 +180,11 @@ Mono BasketBreak() {
     std::vector<Part> parts;
     for (int i = 0; i < 6; ++i) {
         float at = 0.02f * i + rng.Range(0.0f, 0.012f);
-        parts.push_back({WoodKnock(rng.Range(600.0f, 950.0f), 0.08f, 0.7f, rng.NextU64()), at, 0.6f * (1.0f - 0.12f * i)});
+        parts.push_back({WoodKnock(rng.Range(600.0f, 950.0f), 0.08f, 0.7f, rng.NextU64()), at,
+                         0.6f * (1.0f - 0.12f * i)});
     }
-    parts.push_back({Crackle(rng.NextU64(), 0.28f, Curve{{0.0f, 1500.0f}, {0.25f, 0.0f, S::Decay, 3}}, Curve(1.0f), 1500.0f, 5000.0f),
+    parts.push_back({Crackle(rng.NextU64(), 0.28f, Curve{{0.0f, 1500.0f}, {0.25f, 0.0f, S::Decay, 3}}, Curve(1.0f),
+                             1500.0f, 5000.0f),
                      0.0f, 0.4f});
     parts.push_back({WoodKnock(260.0f, 0.2f, 0.4f, rng.NextU64()), 0.0f, 0.7f});
     return Room(Layer(parts), 0.3f, 0.6f, 0.12f, 0.2f);
@@ -182,7 +192,8 @@ Mono BasketBreak() {
 
 Mono IronBoxBreak() {
     // A heavy metal clank with bits of iron rattling away.
-    Mono debris = Crackle(Seed("iron", 1), 0.45f, Curve{{0.0f, 300.0f}, {0.4f, 0.0f, S::Decay, 3}}, Curve(1.0f), 800.0f, 5000.0f);
+    Mono debris = Crackle(Seed("iron", 1), 0.45f, Curve{{0.0f, 300.0f}, {0.4f, 0.0f, S::Decay, 3}}, Curve(1.0f), 800.0f,
+                          5000.0f);
     Mono thud = Tone(Oscillator::Shape::Sine, Curve{{0.0f, 120.0f}, {0.12f, 70.0f, S::Exp}},
                      Perc(0.001f, 0.2f, 0.04f, 0.0f, 5.0f), 0.2f);
     Mono s = Layer({{MetalClank(420.0f, 0.7f, Seed("iron", 2)), 0.0f, 0.8f},
@@ -208,9 +219,12 @@ Mono GhostBreak() {
 
 Mono SnowBreak() {
     // Soft crunch of packed snow with a tinkle of ice.
-    Mono crunch = Crackle(Seed("snow", 1), 0.32f, Curve{{0.0f, 2600.0f}, {0.3f, 0.0f, S::Decay, 3}}, Curve(1.0f), 1500.0f, 7000.0f);
-    Mono hush = FilteredNoise(Seed("snow", 2), 0.2f, FilterMode::Band, Curve(3000.0f), 0.8f, Perc(0.001f, 0.2f, 0.03f, 0.0f, 5.0f));
-    Mono s = Layer({{crunch, 0.0f, 0.7f}, {hush, 0.0f, 0.4f},
+    Mono crunch = Crackle(Seed("snow", 1), 0.32f, Curve{{0.0f, 2600.0f}, {0.3f, 0.0f, S::Decay, 3}}, Curve(1.0f),
+                          1500.0f, 7000.0f);
+    Mono hush = FilteredNoise(Seed("snow", 2), 0.2f, FilterMode::Band, Curve(3000.0f), 0.8f,
+                              Perc(0.001f, 0.2f, 0.03f, 0.0f, 5.0f));
+    Mono s = Layer({{crunch, 0.0f, 0.7f},
+                    {hush, 0.0f, 0.4f},
                     {Glockenspiel(Hz(100), 0.3f, Seed("snow", 3)), 0.02f, 0.15f},
                     {Glockenspiel(Hz(107), 0.25f, Seed("snow", 4)), 0.06f, 0.1f}});
     return Room(s, 0.3f, 0.4f, 0.15f, 0.2f);
@@ -227,7 +241,8 @@ Mono CreateSpecial() {
                    Curve{{0.0f, 0.0f}, {0.02f, 0.5f, S::Smooth}, {0.28f, 1.0f}, {0.5f, 0.0f, S::Decay, 4}}, 0.5f);
     Mono air = Whoosh(0.4f, Curve{{0.0f, 1500.0f}, {0.3f, 7000.0f, S::Exp}}, 1.2f,
                       Curve{{0.0f, 0.0f}, {0.25f, 1.0f, S::Rise, 3}, {0.4f, 0.0f, S::Decay, 4}}, Seed("create", 1));
-    Mono chord = Layer({{Bell(Hz(84), 0.55f, 0.6f), 0.0f, 0.6f}, {Bell(Hz(91), 0.55f, 0.6f), 0.0f, 0.45f},
+    Mono chord = Layer({{Bell(Hz(84), 0.55f, 0.6f), 0.0f, 0.6f},
+                        {Bell(Hz(91), 0.55f, 0.6f), 0.0f, 0.45f},
                         {Glockenspiel(Hz(100), 0.5f, Seed("create", 2)), 0.02f, 0.35f}});
     Mono s = Layer({{rise, 0.0f, 0.35f}, {air, 0.0f, 0.35f}, {chord, 0.28f, 1.0f}});
     s = Echo(s, 0.09f, 0.3f, 0.25f, 0.2f);
@@ -258,7 +273,8 @@ Mono LineSweep() {
     FmPatch patch;
     patch.ratio = 1.5f;
     patch.index = Curve{{0.0f, 2.0f}, {0.25f, 0.0f, S::Decay, 3}};
-    Mono laser = Fm(Curve{{0.0f, 2400.0f}, {0.25f, 1200.0f, S::Exp}}, patch, Perc(0.002f, 0.25f, 0.03f, 0.0f, 4.0f), 0.25f);
+    Mono laser = Fm(Curve{{0.0f, 2400.0f}, {0.25f, 1200.0f, S::Exp}}, patch, Perc(0.002f, 0.25f, 0.03f, 0.0f, 4.0f),
+                    0.25f);
     Mono s = Layer({{zap, 0.0f, 0.6f}, {air, 0.0f, 0.9f}, {laser, 0.0f, 0.25f}});
     return Room(s, 0.35f, 0.4f, 0.15f, 0.25f);
 }
@@ -271,11 +287,14 @@ Mono BombBurst() {
 Mono RainbowSweep() {
     // A two-octave glockenspiel run, a soft chord and a shimmer of air.
     Mono run = Arpeggio({84, 88, 91, 96, 100, 103, 108}, 0.06f, 0.7f, 0.93f, Seed("rainbow", 1));
-    Mono chord = Layer({{Bell(Hz(72), 1.0f, 0.4f), 0.0f, 0.5f}, {Bell(Hz(76), 1.0f, 0.4f), 0.0f, 0.4f},
+    Mono chord = Layer({{Bell(Hz(72), 1.0f, 0.4f), 0.0f, 0.5f},
+                        {Bell(Hz(76), 1.0f, 0.4f), 0.0f, 0.4f},
                         {Bell(Hz(79), 1.0f, 0.4f), 0.0f, 0.4f}});
     Mono shimmer = Whoosh(1.2f, Curve{{0.0f, 5000.0f}, {1.2f, 9000.0f, S::Exp}}, 2.0f,
                           Curve{{0.0f, 0.0f}, {0.4f, 1.0f, S::Smooth}, {1.2f, 0.0f, S::Decay, 3}}, Seed("rainbow", 2));
-    Mono s = Layer({{run, 0.0f, 0.7f}, {chord, 0.36f, 0.8f}, {shimmer, 0.0f, 0.08f},
+    Mono s = Layer({{run, 0.0f, 0.7f},
+                    {chord, 0.36f, 0.8f},
+                    {shimmer, 0.0f, 0.08f},
                     {Sparkle({96, 100, 103, 108}, 8, 0.7f, 0.25f, Seed("rainbow", 3)), 0.4f, 1.0f}});
     s = Echo(s, 0.11f, 0.35f, 0.3f, 0.3f);
     return Room(s, 0.55f, 0.4f, 0.3f, 0.5f);
@@ -306,8 +325,10 @@ Mono RainbowRainbow() {
     Mono run = Arpeggio(notes, 0.034f, 0.45f, 0.97f, Seed("rxr", 1));
     Mono rise = Whoosh(0.6f, Curve{{0.0f, 600.0f}, {0.55f, 6000.0f, S::Exp}}, 1.4f,
                        Curve{{0.0f, 0.0f}, {0.5f, 1.0f, S::Rise, 3}, {0.6f, 0.0f, S::Smooth}}, Seed("rxr", 2));
-    Mono chord = Layer({{Bell(Hz(60), 1.6f, 0.5f), 0.0f, 0.5f}, {Bell(Hz(64), 1.6f, 0.5f), 0.0f, 0.45f},
-                        {Bell(Hz(67), 1.6f, 0.5f), 0.0f, 0.45f}, {Bell(Hz(72), 1.6f, 0.6f), 0.0f, 0.4f},
+    Mono chord = Layer({{Bell(Hz(60), 1.6f, 0.5f), 0.0f, 0.5f},
+                        {Bell(Hz(64), 1.6f, 0.5f), 0.0f, 0.45f},
+                        {Bell(Hz(67), 1.6f, 0.5f), 0.0f, 0.45f},
+                        {Bell(Hz(72), 1.6f, 0.6f), 0.0f, 0.4f},
                         {Bell(Hz(76), 1.6f, 0.6f), 0.0f, 0.35f}});
     SawPatch pad;
     pad.voices = 4;
@@ -330,15 +351,17 @@ Mono CombineLineBomb() {
                     {Zap(0.35f, 2200.0f, 180.0f, Seed("vhbomb", 2)), 0.03f, 0.35f},
                     {Zap(0.35f, 300.0f, 2400.0f, Seed("vhbomb", 3)), 0.08f, 0.25f},
                     {Whoosh(0.7f, Curve{{0.0f, 900.0f}, {0.2f, 5000.0f, S::Exp}, {0.7f, 800.0f, S::Exp}}, 1.2f,
-                            Curve{{0.0f, 0.0f}, {0.12f, 1.0f, S::Smooth}, {0.7f, 0.0f, S::Decay, 4}}, Seed("vhbomb", 4)),
+                            Curve{{0.0f, 0.0f}, {0.12f, 1.0f, S::Smooth}, {0.7f, 0.0f, S::Decay, 4}},
+                            Seed("vhbomb", 4)),
                      0.0f, 0.6f}});
     return Room(s, 0.6f, 0.5f, 0.22f, 0.5f);
 }
 
 Mono CombineBombBomb() {
     // Two booms, the second deeper, and debris raining down.
-    Mono debris = Crackle(Seed("bb", 1), 1.0f, Curve{{0.0f, 0.0f}, {0.15f, 500.0f, S::Smooth}, {1.0f, 0.0f, S::Decay, 3}},
-                          Curve(1.0f), 700.0f, 5000.0f);
+    Mono debris = Crackle(Seed("bb", 1), 1.0f,
+                          Curve{{0.0f, 0.0f}, {0.15f, 500.0f, S::Smooth}, {1.0f, 0.0f, S::Decay, 3}}, Curve(1.0f),
+                          700.0f, 5000.0f);
     Mono s = Layer({{Boom(1.0f, 120.0f, 45.0f, 0.6f, Seed("bb", 2)), 0.0f, 0.8f},
                     {Boom(1.4f, 95.0f, 32.0f, 0.8f, Seed("bb", 3)), 0.12f, 1.0f},
                     {debris, 0.1f, 0.3f}});
@@ -370,14 +393,17 @@ Mono StarChime(int which) {
     int k = std::clamp(which, 1, 3) - 1;
     float root = base[k];
     std::vector<Part> parts = {{Bell(Hz(root), 0.9f, 0.6f), 0.0f, 1.0f},
-                               {Glockenspiel(Hz(root + 12), 0.7f, Seed("star", static_cast<uint64_t>(k))), 0.01f, 0.45f}};
+                               {Glockenspiel(Hz(root + 12), 0.7f, Seed("star", static_cast<uint64_t>(k))), 0.01f,
+                                0.45f}};
     if (k == 2) {
         parts.push_back({Bell(Hz(root - 7), 0.9f, 0.4f), 0.0f, 0.45f});
         parts.push_back({Bell(Hz(root - 3), 0.9f, 0.4f), 0.0f, 0.4f});
     }
-    parts.push_back({Sparkle({root + 12, root + 16, root + 19}, 3 + 2 * k, 0.35f, 0.25f, Seed("star", 10u + k)), 0.05f, 1.0f});
+    parts.push_back({Sparkle({root + 12, root + 16, root + 19}, 3 + 2 * k, 0.35f, 0.25f, Seed("star", 10u + k)), 0.05f,
+                     1.0f});
     parts.push_back({Whoosh(0.5f, Curve{{0.0f, 6000.0f}, {0.5f, 10000.0f, S::Exp}}, 2.0f,
-                            Curve{{0.0f, 0.0f}, {0.05f, 1.0f, S::Smooth}, {0.5f, 0.0f, S::Decay, 4}}, Seed("star", 20u + k)),
+                            Curve{{0.0f, 0.0f}, {0.05f, 1.0f, S::Smooth}, {0.5f, 0.0f, S::Decay, 4}},
+                            Seed("star", 20u + k)),
                      0.0f, 0.06f});
     return Room(Layer(parts), 0.45f, 0.4f, 0.25f, 0.4f);
 }
@@ -387,12 +413,14 @@ Mono Win() {
     struct Note {
         float at, len, midi;
     };
-    const Note lead[] = {{0.0f, 0.16f, 67}, {0.15f, 0.16f, 72}, {0.3f, 0.16f, 76}, {0.45f, 0.32f, 79},
-                         {0.8f, 0.13f, 76}, {0.92f, 0.13f, 79}};
+    const Note lead[] = {{0.0f, 0.16f, 67},  {0.15f, 0.16f, 72}, {0.3f, 0.16f, 76},
+                         {0.45f, 0.32f, 79}, {0.8f, 0.13f, 76},  {0.92f, 0.13f, 79}};
     std::vector<Part> parts;
-    for (const Note& n : lead) parts.push_back({BrassTone(Hz(n.midi), n.len, Seed("win", static_cast<uint64_t>(n.midi))), n.at, 0.8f});
+    for (const Note& n : lead)
+        parts.push_back({BrassTone(Hz(n.midi), n.len, Seed("win", static_cast<uint64_t>(n.midi))), n.at, 0.8f});
     for (float m : {60.0f, 64.0f, 67.0f, 72.0f, 76.0f})
-        parts.push_back({BrassTone(Hz(m), 1.35f, Seed("winchord", static_cast<uint64_t>(m))), 1.05f, m >= 72 ? 0.55f : 0.45f});
+        parts.push_back({BrassTone(Hz(m), 1.35f, Seed("winchord", static_cast<uint64_t>(m))), 1.05f,
+                         m >= 72 ? 0.55f : 0.45f});
     parts.push_back({PluckBass(Hz(36), 1.2f, Seed("win", 1)), 1.05f, 0.6f});
     // Snare roll, getting louder, then the cymbal and a low drum on the chord.
     for (int i = 0; i < 10; ++i)
@@ -414,9 +442,11 @@ Mono Lose() {
     std::vector<Part> parts;
     for (const Note& n : phrase) {
         parts.push_back({FluteLead(Hz(n.midi), n.len), n.at, 0.5f});
-        parts.push_back({Marimba(Hz(n.midi), std::max(0.4f, n.len), 0.35f, Seed("lose", static_cast<uint64_t>(n.midi))), n.at, 0.45f});
+        parts.push_back({Marimba(Hz(n.midi), std::max(0.4f, n.len), 0.35f, Seed("lose", static_cast<uint64_t>(n.midi))),
+                         n.at, 0.45f});
     }
-    for (float m : {48.0f, 55.0f, 60.0f, 63.0f}) parts.push_back({PadTone(Hz(m), 1.4f, Seed("losepad", static_cast<uint64_t>(m))), 0.88f, 0.16f});
+    for (float m : {48.0f, 55.0f, 60.0f, 63.0f})
+        parts.push_back({PadTone(Hz(m), 1.4f, Seed("losepad", static_cast<uint64_t>(m))), 0.88f, 0.16f});
     parts.push_back({PluckBass(Hz(36), 1.2f, Seed("lose", 1)), 0.9f, 0.3f});
     Mono s = Layer(parts);
     Lowpass(s, 6000.0f);
@@ -431,7 +461,8 @@ Mono Reshuffle() {
     for (int i = 0; i < clicks; ++i) {
         float u = static_cast<float>(i) / (clicks - 1);
         float at = 0.1f + 0.62f * (0.5f - 0.5f * std::cos(static_cast<float>(kPi) * u));
-        parts.push_back({WoodKnock(rng.Range(1200.0f, 2000.0f), 0.05f, 0.5f, rng.NextU64()), at, rng.Range(0.25f, 0.4f)});
+        parts.push_back({WoodKnock(rng.Range(1200.0f, 2000.0f), 0.05f, 0.5f, rng.NextU64()), at,
+                         rng.Range(0.25f, 0.4f)});
     }
     parts.push_back({Whoosh(0.4f, Curve{{0.0f, 700.0f}, {0.35f, 3500.0f, S::Exp}}, 1.0f,
                             Curve{{0.0f, 0.0f}, {0.3f, 1.0f, S::Smooth}, {0.4f, 0.0f, S::Smooth}}, rng.NextU64()),
@@ -449,9 +480,9 @@ Mono Reshuffle() {
 Mono FireworkRise(int which) {
     if (which <= 1) {
         // A whistling rocket climbing.
-        Mono whistle = Whistle(Curve{{0.0f, 800.0f}, {1.0f, 2600.0f, S::Exp}}, 9.0f, 30.0f,
-                               Curve{{0.0f, 0.0f}, {0.15f, 0.35f, S::Smooth}, {0.95f, 1.0f, S::Rise, 2}, {1.1f, 0.0f, S::Smooth}},
-                               1.1f);
+        Mono whistle = Whistle(
+            Curve{{0.0f, 800.0f}, {1.0f, 2600.0f, S::Exp}}, 9.0f, 30.0f,
+            Curve{{0.0f, 0.0f}, {0.15f, 0.35f, S::Smooth}, {0.95f, 1.0f, S::Rise, 2}, {1.1f, 0.0f, S::Smooth}}, 1.1f);
         Mono hiss = Whoosh(1.1f, Curve{{0.0f, 1500.0f}, {1.0f, 6000.0f, S::Exp}}, 0.9f,
                            Curve{{0.0f, 0.0f}, {0.08f, 1.0f, S::Smooth}, {0.9f, 0.6f}, {1.1f, 0.0f, S::Smooth}},
                            Seed("rise", 1));
@@ -459,7 +490,8 @@ Mono FireworkRise(int which) {
     }
     // A fizzing rocket without a whistle: hiss and sputtering sparks.
     Mono hiss = Whoosh(1.0f, Curve{{0.0f, 2000.0f}, {0.9f, 5000.0f, S::Exp}}, 0.7f,
-                       Curve{{0.0f, 0.0f}, {0.05f, 1.0f, S::Smooth}, {0.8f, 0.8f}, {1.0f, 0.0f, S::Smooth}}, Seed("rise", 2));
+                       Curve{{0.0f, 0.0f}, {0.05f, 1.0f, S::Smooth}, {0.8f, 0.8f}, {1.0f, 0.0f, S::Smooth}},
+                       Seed("rise", 2));
     Mono sputter = Crackle(Seed("rise", 3), 1.0f, Curve{{0.0f, 100.0f}, {0.9f, 700.0f, S::Exp}},
                            Curve{{0.0f, 0.6f}, {0.9f, 1.0f}, {1.0f, 0.0f, S::Smooth}}, 2500.0f, 10000.0f);
     return Layer({{hiss, 0.0f, 0.6f}, {sputter, 0.0f, 0.35f}});
@@ -468,16 +500,19 @@ Mono FireworkRise(int which) {
 Mono FireworkExplode(int which) {
     if (which <= 1) {
         // A deep bang followed by crackling embers.
-        Mono embers = Crackle(Seed("burst", 1), 1.4f, Curve{{0.0f, 0.0f}, {0.2f, 350.0f, S::Smooth}, {1.4f, 20.0f, S::Decay, 3}},
+        Mono embers = Crackle(Seed("burst", 1), 1.4f,
+                              Curve{{0.0f, 0.0f}, {0.2f, 350.0f, S::Smooth}, {1.4f, 20.0f, S::Decay, 3}},
                               Curve{{0.0f, 1.0f}, {1.4f, 0.3f, S::Decay, 3}}, 2000.0f, 9000.0f);
         Mono s = Layer({{Boom(0.9f, 90.0f, 40.0f, 0.8f, Seed("burst", 2)), 0.0f, 1.0f}, {embers, 0.1f, 0.3f}});
         return Room(s, 0.8f, 0.5f, 0.3f, 0.8f);
     }
     // A brighter pop that scatters glittering stars.
-    Mono pop = FilteredNoise(Seed("burst", 3), 0.25f, FilterMode::Low, Curve{{0.0f, 8000.0f}, {0.2f, 600.0f, S::Exp}}, 0.8f,
-                             Perc(0.0005f, 0.25f, 0.05f, 0.0f, 6.0f), NoiseColor::Pink);
+    Mono pop = FilteredNoise(Seed("burst", 3), 0.25f, FilterMode::Low, Curve{{0.0f, 8000.0f}, {0.2f, 600.0f, S::Exp}},
+                             0.8f, Perc(0.0005f, 0.25f, 0.05f, 0.0f, 6.0f), NoiseColor::Pink);
     Mono glitter = Sparkle({96, 98, 100, 103, 105}, 16, 1.0f, 0.3f, Seed("burst", 4));
-    Mono s = Layer({{Boom(0.6f, 130.0f, 55.0f, 0.9f, Seed("burst", 5)), 0.0f, 0.6f}, {pop, 0.0f, 0.6f}, {glitter, 0.08f, 1.0f}});
+    Mono s = Layer({{Boom(0.6f, 130.0f, 55.0f, 0.9f, Seed("burst", 5)), 0.0f, 0.6f},
+                    {pop, 0.0f, 0.6f},
+                    {glitter, 0.08f, 1.0f}});
     return Room(s, 0.75f, 0.4f, 0.3f, 0.7f);
 }
 

@@ -28,14 +28,14 @@ Mono SnowBreak();
 // Special candies
 Mono CreateSpecial();
 Mono CombineSpecial();
-Mono LineSweep();       // VH
-Mono BombBurst();       // Bomb
-Mono RainbowSweep();    // Rainbow
-Mono Lightning();       // Lighting
-Mono RainbowRainbow();  // RainbowxRainbow
-Mono CombineLineBomb(); // CombineVHBomb
+Mono LineSweep();        // VH
+Mono BombBurst();        // Bomb
+Mono RainbowSweep();     // Rainbow
+Mono Lightning();        // Lighting
+Mono RainbowRainbow();   // RainbowxRainbow
+Mono CombineLineBomb();  // CombineVHBomb
 Mono CombineBombBomb();
-Mono LineBombBurst();   // VH_BOMB
+Mono LineBombBurst();  // VH_BOMB
 
 // Progress and outcome
 Mono Collect();

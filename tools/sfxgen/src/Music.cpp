@@ -109,7 +109,8 @@ Stereo Arranger::Mix(const MixSettings& fx) const {
     if (loop) {
         length = static_cast<size_t>(Samples(m_LoopSeconds));
     } else {
-        length = std::max({m_Dry.Size(), m_ReverbBus.Size(), m_DelayBus.Size()}) + static_cast<size_t>(Samples(fx.tailSeconds));
+        length = std::max({m_Dry.Size(), m_ReverbBus.Size(), m_DelayBus.Size()}) +
+                 static_cast<size_t>(Samples(fx.tailSeconds));
     }
     auto prepare = [&](const Stereo& bus) { return loop ? Fold(bus, length) : Padded(bus, length); };
     Stereo dry = prepare(m_Dry);
@@ -240,7 +241,8 @@ void AddLead(Arranger& a, double barBeat, const std::vector<Note>& notes, float 
         float sec = static_cast<float>(a.Seconds(n.len));
         a.Add(FluteLead(Hz(n.midi), sec + 0.08f), beat, 0.42f * level, 0.0f, 0.3f, 0.22f);
         a.Add(Marimba(Hz(n.midi), std::max(0.5f, sec + 0.3f), 0.6f, seed + i), beat, 0.3f * level, 0.18f, 0.25f, 0.1f);
-        if (bright) a.Add(Glockenspiel(Hz(n.midi + 12), 0.6f, seed + 100 + i), beat, 0.12f * level, 0.35f, 0.35f, 0.25f);
+        if (bright)
+            a.Add(Glockenspiel(Hz(n.midi + 12), 0.6f, seed + 100 + i), beat, 0.12f * level, 0.35f, 0.35f, 0.25f);
     }
 }
 
@@ -268,8 +270,8 @@ void AddBass(Arranger& a, double barBeat, const Bar& bar, bool held, uint64_t se
         int offset;
         float vel;
     };
-    static const std::vector<Step> walk = {{0, 0.75, 0, 1.0f}, {1.5, 0.4, 0, 0.7f}, {2, 0.75, 7, 0.9f}, {3, 0.4, 12, 0.75f},
-                                           {3.5, 0.4, 7, 0.7f}};
+    static const std::vector<Step> walk = {
+        {0, 0.75, 0, 1.0f}, {1.5, 0.4, 0, 0.7f}, {2, 0.75, 7, 0.9f}, {3, 0.4, 12, 0.75f}, {3.5, 0.4, 7, 0.7f}};
     static const std::vector<Step> whole = {{0, 3.8, 0, 0.9f}};
     uint64_t i = 0;
     for (const Step& s : held ? whole : walk) {
@@ -443,7 +445,8 @@ Stereo StartUpTune() {
         }
         if (s.beat >= 2) {
             float bassSec = static_cast<float>(a.Seconds(last ? 3.5 : 1.4));
-            a.Add(PluckBass(Hz(BassRoot(c)), bassSec, Seed("intro-bass", static_cast<uint64_t>(s.beat))), s.beat, 0.5f, 0.0f);
+            a.Add(PluckBass(Hz(BassRoot(c)), bassSec, Seed("intro-bass", static_cast<uint64_t>(s.beat))), s.beat, 0.5f,
+                  0.0f);
             if (!last)
                 a.Add(PluckBass(Hz(BassRoot(c) + 7), static_cast<float>(a.Seconds(0.4)),
                                 Seed("intro-bass5", static_cast<uint64_t>(s.beat))),
@@ -457,13 +460,14 @@ Stereo StartUpTune() {
                   s.beat, last ? 0.09f : 0.07f, pans[t], 0.4f);
     }
 
-    const Note tune[] = {{2, 0.5, 81}, {2.5, 0.5, 84}, {3, 0.5, 83}, {3.5, 0.5, 81}, {4, 1, 81}, {5, 0.5, 79},
-                         {5.5, 0.5, 77}, {6, 0.5, 79}, {6.5, 0.5, 83}, {7, 1, 86}, {8, 3, 84}};
+    const Note tune[] = {{2, 0.5, 81},   {2.5, 0.5, 84}, {3, 0.5, 83},   {3.5, 0.5, 81}, {4, 1, 81}, {5, 0.5, 79},
+                         {5.5, 0.5, 77}, {6, 0.5, 79},   {6.5, 0.5, 83}, {7, 1, 86},     {8, 3, 84}};
     for (size_t i = 0; i < std::size(tune); ++i) {
         const Note& n = tune[i];
         float sec = static_cast<float>(a.Seconds(n.len));
         a.Add(FluteLead(Hz(n.midi), sec + 0.08f), n.beat, 0.4f, 0.0f, 0.3f, 0.2f);
-        a.Add(Marimba(Hz(n.midi), std::max(0.6f, sec + 0.3f), 0.65f, Seed("intro-lead", i)), n.beat, 0.3f, 0.15f, 0.3f, 0.1f);
+        a.Add(Marimba(Hz(n.midi), std::max(0.6f, sec + 0.3f), 0.65f, Seed("intro-lead", i)), n.beat, 0.3f, 0.15f, 0.3f,
+              0.1f);
     }
     // The last chord sparkles.
     const int sparkle[] = {84, 88, 91, 96, 100};
@@ -473,10 +477,13 @@ Stereo StartUpTune() {
 
     // Drums from the second bar, with a cymbal on the last chord.
     for (double beat : {2.0, 4.0, 6.0, 8.0}) a.Add(Kick(0.35f, 0.7f), beat, 0.7f, 0.0f);
-    for (double beat : {3.0, 5.0, 7.0}) a.Add(Clap(Seed("intro-clap", static_cast<uint64_t>(beat))), beat, 0.3f, 0.05f, 0.2f);
+    for (double beat : {3.0, 5.0, 7.0})
+        a.Add(Clap(Seed("intro-clap", static_cast<uint64_t>(beat))), beat, 0.3f, 0.05f, 0.2f);
     for (int e = 0; e < 12; ++e)
-        a.Add(Shaker(1.0f, Seed("intro-shaker", static_cast<uint64_t>(e))), 2 + 0.5 * e, e % 2 ? 0.18f : 0.1f, 0.45f, 0.1f);
-    for (int s = 0; s < 4; ++s) a.Add(Snare(0.09f, Seed("intro-fill", static_cast<uint64_t>(s))), 7 + 0.25 * s, 0.1f + 0.04f * s, 0.1f, 0.2f);
+        a.Add(Shaker(1.0f, Seed("intro-shaker", static_cast<uint64_t>(e))), 2 + 0.5 * e, e % 2 ? 0.18f : 0.1f, 0.45f,
+              0.1f);
+    for (int s = 0; s < 4; ++s)
+        a.Add(Snare(0.09f, Seed("intro-fill", static_cast<uint64_t>(s))), 7 + 0.25 * s, 0.1f + 0.04f * s, 0.1f, 0.2f);
     a.Add(HiHat(1.8f, Seed("intro-crash")), 8.0, 0.16f, -0.2f, 0.35f);
 
     MixSettings fx;

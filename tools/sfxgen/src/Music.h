@@ -15,9 +15,9 @@ struct MixSettings {
     float delayFeedback = 0.35f;
     float delayLevel = 0.5f;
     float tailSeconds = 3.0f;
-    float airDb = 0.0f;   // high shelf on the whole mix
+    float airDb = 0.0f;  // high shelf on the whole mix
     float airHz = 5000.0f;
-    float bassDb = 0.0f;  // low shelf on the whole mix
+    float bassDb = 0.0f;    // low shelf on the whole mix
     float bassHz = 120.0f;  // how long a one-shot piece rings after its last note
 };
 

@@ -54,8 +54,8 @@ std::vector<float> Curve::Render(int n) const {
             case Shape::Smooth: {
                 double p = p0;
                 for (; i < end; ++i, p += dp)
-                    out[static_cast<size_t>(i)] =
-                        a.v + (b.v - a.v) * (0.5f - 0.5f * Sine(0.5 * std::min(p, 1.0) + 0.25));
+                    out[static_cast<size_t>(i)] = a.v +
+                                                  (b.v - a.v) * (0.5f - 0.5f * Sine(0.5 * std::min(p, 1.0) + 0.25));
                 break;
             }
             case Shape::Decay: {
@@ -69,7 +69,8 @@ std::vector<float> Curve::Render(int n) const {
                 double e = std::exp(-static_cast<double>(b.k));
                 double x = std::exp(-b.k * (1.0 - p0)), m = std::exp(b.k * dp);
                 for (; i < end; ++i, x *= m)
-                    out[static_cast<size_t>(i)] = static_cast<float>(a.v + (b.v - a.v) * (std::min(x, 1.0) - e) / (1.0 - e));
+                    out[static_cast<size_t>(i)] = static_cast<float>(a.v +
+                                                                     (b.v - a.v) * (std::min(x, 1.0) - e) / (1.0 - e));
                 break;
             }
         }

@@ -12,7 +12,10 @@ using Mono = std::vector<float>;
 struct Stereo {
     Mono left, right;
     std::size_t Size() const { return left.size(); }
-    void Resize(std::size_t n) { left.resize(n, 0.0f); right.resize(n, 0.0f); }
+    void Resize(std::size_t n) {
+        left.resize(n, 0.0f);
+        right.resize(n, 0.0f);
+    }
 };
 
 // A value over time given by breakpoints. Each point says how the segment

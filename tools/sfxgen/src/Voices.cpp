@@ -236,7 +236,8 @@ Mono SawStack(const Curve& hz, const SawPatch& patch, const Curve& amp, float se
             if (vibPhase > 1) vibPhase -= 1;
         }
         float sum = 0;
-        for (int v = 0; v < voices; ++v) sum += osc[static_cast<size_t>(v)].Next(f[k] * detune[static_cast<size_t>(v)] * vib);
+        for (int v = 0; v < voices; ++v)
+            sum += osc[static_cast<size_t>(v)].Next(f[k] * detune[static_cast<size_t>(v)] * vib);
         if (i % kControlBlock == 0) svf.Set(cut[k], patch.q);
         out[k] = svf.Process(sum * norm).low * a[k];
     }
@@ -344,10 +345,10 @@ Mono Marimba(float hz, float seconds, float hardness, uint64_t seed) {
 }
 
 Mono Glockenspiel(float hz, float seconds, uint64_t seed) {
-    Mono body = Modal(hz,
-                      {{1.0f, 1.0f, 1.6f}, {2.76f, 0.32f, 0.8f}, {5.40f, 0.16f, 0.35f}, {8.93f, 0.07f, 0.18f}},
+    Mono body = Modal(hz, {{1.0f, 1.0f, 1.6f}, {2.76f, 0.32f, 0.8f}, {5.40f, 0.16f, 0.35f}, {8.93f, 0.07f, 0.18f}},
                       seconds, 0.0004f);
-    Mono tick = FilteredNoise(seed, 0.006f, FilterMode::High, Curve(5000.0f), 0.7f, Perc(0.0003f, 0.006f, 0.002f, 0.05f, 6));
+    Mono tick = FilteredNoise(seed, 0.006f, FilterMode::High, Curve(5000.0f), 0.7f,
+                              Perc(0.0003f, 0.006f, 0.002f, 0.05f, 6));
     MixInto(body, tick, 0, 0.08f);
     return body;
 }
@@ -376,8 +377,7 @@ Mono EPiano(float hz, float seconds, float velocity) {
 }
 
 Mono WoodKnock(float hz, float seconds, float hardness, uint64_t seed) {
-    Mono body = Modal(hz,
-                      {{1.0f, 1.0f, 0.11f}, {2.61f, 0.5f, 0.06f}, {4.23f, 0.28f, 0.035f}, {6.55f, 0.12f, 0.02f}},
+    Mono body = Modal(hz, {{1.0f, 1.0f, 0.11f}, {2.61f, 0.5f, 0.06f}, {4.23f, 0.28f, 0.035f}, {6.55f, 0.12f, 0.02f}},
                       seconds, 0.0004f);
     Mono strike = FilteredNoise(seed, 0.01f, FilterMode::Band, Curve(std::min(7000.0f, hz * 4.0f)), 1.0f,
                                 Perc(0.0003f, 0.01f, 0.003f, 0.05f, 6));
@@ -395,7 +395,8 @@ Mono MetalClank(float hz, float seconds, uint64_t seed) {
                        {5.71f, 0.2f, 0.2f},
                        {7.33f, 0.12f, 0.15f}},
                       seconds, 0.0003f);
-    Mono hit = FilteredNoise(seed, 0.02f, FilterMode::High, Curve(2500.0f), 0.8f, Perc(0.0003f, 0.02f, 0.006f, 0.05f, 6));
+    Mono hit = FilteredNoise(seed, 0.02f, FilterMode::High, Curve(2500.0f), 0.8f,
+                             Perc(0.0003f, 0.02f, 0.006f, 0.05f, 6));
     MixInto(body, hit, 0, 0.5f);
     return body;
 }
@@ -412,7 +413,9 @@ Mono PadTone(float hz, float seconds, uint64_t seed) {
     SawPatch patch;
     patch.voices = 3;
     patch.detuneCents = 11.0f;
-    patch.cutoff = Curve{{0.0f, 500.0f}, {seconds * 0.5f, 1300.0f, Curve::Shape::Smooth}, {seconds, 700.0f, Curve::Shape::Smooth}};
+    patch.cutoff = Curve{{0.0f, 500.0f},
+                         {seconds * 0.5f, 1300.0f, Curve::Shape::Smooth},
+                         {seconds, 700.0f, Curve::Shape::Smooth}};
     patch.q = 0.8f;
     Mono s = SawStack(Curve(hz), patch, Curve(1.0f), seconds, seed);
     Multiply(s, NoteEnvelope(seconds, 0.35f, 0.8f, 0.85f, 0.5f));
@@ -424,9 +427,9 @@ Mono BrassTone(float hz, float seconds, uint64_t seed) {
     patch.voices = 3;
     patch.detuneCents = 7.0f;
     patch.cutoff = Curve{{0.0f, hz * 1.2f},
-                        {0.06f, std::min(12000.0f, hz * 7.0f), Curve::Shape::Exp},
-                        {0.35f, std::min(9000.0f, hz * 3.5f), Curve::Shape::Exp},
-                        {std::max(0.36f, seconds), std::min(8000.0f, hz * 2.5f), Curve::Shape::Exp}};
+                         {0.06f, std::min(12000.0f, hz * 7.0f), Curve::Shape::Exp},
+                         {0.35f, std::min(9000.0f, hz * 3.5f), Curve::Shape::Exp},
+                         {std::max(0.36f, seconds), std::min(8000.0f, hz * 2.5f), Curve::Shape::Exp}};
     patch.q = 1.1f;
     patch.vibratoHz = 5.5f;
     patch.vibratoCents = 12.0f;
@@ -466,8 +469,9 @@ Mono Kick(float seconds, float punch) {
 }
 
 Mono Snare(float seconds, uint64_t seed) {
-    Mono s = FilteredNoise(seed, seconds, FilterMode::Band, Curve{{0.0f, 3200.0f}, {seconds, 1800.0f, Curve::Shape::Exp}},
-                           0.7f, Perc(0.0008f, seconds, 0.02f, 0.0f, 5.5f));
+    Mono s = FilteredNoise(seed, seconds, FilterMode::Band,
+                           Curve{{0.0f, 3200.0f}, {seconds, 1800.0f, Curve::Shape::Exp}}, 0.7f,
+                           Perc(0.0008f, seconds, 0.02f, 0.0f, 5.5f));
     Mono body = Tone(Oscillator::Shape::Triangle, Curve{{0.0f, 250.0f}, {0.06f, 180.0f, Curve::Shape::Exp}},
                      Perc(0.0008f, std::min(seconds, 0.12f), 0.02f, 0.0f, 5.0f), std::min(seconds, 0.12f));
     MixInto(s, body, 0, 0.5f);
@@ -482,7 +486,8 @@ Mono Clap(uint64_t seed) {
                                        Perc(0.0005f, 0.012f, 0.004f, 0.05f, 5)),
                          offsets[i], 0.8f});
     }
-    parts.push_back({FilteredNoise(seed + 7, 0.16f, FilterMode::Band, Curve(1200.0f), 1.0f, Perc(0.001f, 0.16f, 0.02f, 0.0f, 5)),
+    parts.push_back({FilteredNoise(seed + 7, 0.16f, FilterMode::Band, Curve(1200.0f), 1.0f,
+                                   Perc(0.001f, 0.16f, 0.02f, 0.0f, 5)),
                      0.021f, 0.7f});
     return Layer(parts);
 }
@@ -495,7 +500,8 @@ Mono Shaker(float level, uint64_t seed) {
 }
 
 Mono HiHat(float seconds, uint64_t seed) {
-    Mono s = FilteredNoise(seed, seconds, FilterMode::High, Curve(7500.0f), 0.7f, Perc(0.0005f, seconds, 0.01f, 0.0f, 6));
+    Mono s = FilteredNoise(seed, seconds, FilterMode::High, Curve(7500.0f), 0.7f,
+                           Perc(0.0005f, seconds, 0.01f, 0.0f, 6));
     PeakEq(s, 10000.0f, 1.0f, 4.0f);
     return s;
 }
@@ -506,7 +512,9 @@ Mono Boom(float seconds, float startHz, float endHz, float brightness, uint64_t 
     // The sub-bass sine carries the weight; the filtered saw body and the
     // saturation put harmonics in the low mids, so the boom is still felt on
     // small speakers that cannot play the fundamental.
-    Curve hz{{0.0f, startHz}, {seconds * 0.45f, endHz, Curve::Shape::Decay, 3}, {seconds, endHz * 0.9f, Curve::Shape::Exp}};
+    Curve hz{{0.0f, startHz},
+             {seconds * 0.45f, endHz, Curve::Shape::Decay, 3},
+             {seconds, endHz * 0.9f, Curve::Shape::Exp}};
     Mono sub = Tone(Oscillator::Shape::Sine, hz, Perc(0.002f, seconds, 0.08f, 0.0f, 4.0f), seconds);
     float bodyLen = std::min(seconds, 0.45f);
     SawPatch patch;
@@ -518,7 +526,9 @@ Mono Boom(float seconds, float startHz, float endHz, float brightness, uint64_t 
                          Perc(0.001f, bodyLen, 0.05f, 0.0f, 4.5f), bodyLen, seed ^ 0x5A5Au);
     float top = 1500.0f + 6000.0f * brightness;
     Mono burst = FilteredNoise(seed, seconds, FilterMode::Low,
-                               Curve{{0.0f, top}, {seconds * 0.3f, 400.0f, Curve::Shape::Exp}, {seconds, 150.0f, Curve::Shape::Exp}},
+                               Curve{{0.0f, top},
+                                     {seconds * 0.3f, 400.0f, Curve::Shape::Exp},
+                                     {seconds, 150.0f, Curve::Shape::Exp}},
                                0.8f, Perc(0.001f, seconds, 0.08f, 0.0f, 5.0f), NoiseColor::Pink);
     Mono out = sub;
     Scale(out, 0.8f);
@@ -538,7 +548,8 @@ Mono Zap(float seconds, float startHz, float endHz, uint64_t seed) {
     SawPatch patch;
     patch.voices = 2;
     patch.detuneCents = 18.0f;
-    patch.cutoff = Curve{{0.0f, std::min(14000.0f, startHz * 4.0f)}, {seconds, std::max(300.0f, endHz * 3.0f), Curve::Shape::Exp}};
+    patch.cutoff = Curve{{0.0f, std::min(14000.0f, startHz * 4.0f)},
+                         {seconds, std::max(300.0f, endHz * 3.0f), Curve::Shape::Exp}};
     patch.q = 1.6f;
     Curve hz{{0.0f, startHz}, {seconds, endHz, Curve::Shape::Exp}};
     return SawStack(hz, patch, Perc(0.0015f, seconds, 0.03f, 0.0f, 3.0f), seconds, seed);

@@ -123,7 +123,8 @@ bool CheckExpected(const std::vector<std::string>& expect) {
     bool ok = true;
     for (const auto& n : want)
         if (!have.count(n)) {
-            std::fprintf(stderr, "%s: the build expects a clip '%s' that this generator does not make\n", kTool, n.c_str());
+            std::fprintf(stderr, "%s: the build expects a clip '%s' that this generator does not make\n", kTool,
+                         n.c_str());
             ok = false;
         }
     for (const auto& n : have)
@@ -195,7 +196,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (size_t i = 0; i < todo.size(); ++i) {
         if (!renderErrors[i].empty()) {
-            std::fprintf(stderr, "%s: clip '%s' could not be made: %s\n", kTool, todo[i]->name, renderErrors[i].c_str());
+            std::fprintf(stderr, "%s: clip '%s' could not be made: %s\n", kTool, todo[i]->name,
+                         renderErrors[i].c_str());
             ++failures;
         }
     }
