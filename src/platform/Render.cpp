@@ -414,3 +414,31 @@ std::vector<DrawItem> BuildDrawList() {
     for (Canvas* canvas : Canvas::AllCanvases()) AddUIItems(*canvas->gameObject(), *canvas, 1.f, out);
     return out;
 }
+
+UIImageBox PlaceUIImage(const DrawItem& d, int screenH) {
+    UIImageBox box;
+    box.x = d.rectX;
+    box.w = d.rectW;
+    box.h = d.rectH;
+    box.y = float(screenH) - (d.rectY + d.rectH);
+    box.sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) && d.fillAmount >= 1;
+    if (!d.sprite.empty()) box.natural = Sprites::PixelSize(d.sprite);
+    const Vector2 n = box.natural;
+    if (d.preserveAspect && !box.sliced && n.x > 0 && n.y > 0) {
+        const float k = std::min(box.w / n.x, box.h / n.y);
+        const float nw = n.x * k, nh = n.y * k;
+        box.x += (box.w - nw) / 2;
+        box.y += (box.h - nh) / 2;
+        box.w = nw;
+        box.h = nh;
+    }
+    return box;
+}
+
+bool PlaceWorldItem(const DrawItem& d, int screenH, Vector2* at, float* pixelsPerUnit) {
+    if (!d.camera) return false;
+    const Vector3 s = d.camera->WorldToScreenPoint(d.position);
+    *pixelsPerUnit = float(Screen::height) / (2.f * d.camera->orthographicSize);
+    *at = {s.x, float(screenH) - s.y};
+    return true;
+}

@@ -217,6 +217,20 @@ struct DrawItem {
     float borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
 };
 
+// Where a UI image lands on a screen `screenH` pixels tall, in pixels from the
+// top-left: its rectangle, fitted to the picture's shape when it keeps its
+// aspect; whether it is drawn as a 9-slice; and the picture's own size.
+struct UIImageBox {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool sliced = false;
+    Vector2 natural{1, 1};
+};
+UIImageBox PlaceUIImage(const DrawItem& d, int screenH);
+
+// Where a world item's anchor lands, in pixels from the top-left, and how many
+// pixels one world unit covers; false for an item without a camera.
+bool PlaceWorldItem(const DrawItem& d, int screenH, Vector2* at, float* pixelsPerUnit);
+
 // Everything to draw this frame, in drawing order: for each camera (by depth),
 // its world items sorted by layer, order, depth (far first) and creation; then
 // every canvas by its sort order, its elements in hierarchy order.

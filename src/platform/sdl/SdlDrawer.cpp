@@ -209,28 +209,19 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
     for (const DrawItem& d : items) {
         if (d.sprite.empty() || ToByte(d.color.a) == 0) continue;
         float pixels = 0;
-        if (d.kind == DrawKind::Sprite && d.camera) {
-            Vector3 s3 = d.camera->WorldToScreenPoint(d.position);
-            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
+        Vector2 s;
+        float ppu = 0;
+        if (d.kind == DrawKind::Sprite && PlaceWorldItem(d, m_ScreenH, &s, &ppu)) {
             float w = d.size.x * ppu, h = d.size.y * ppu;
-            Vector2 s{s3.x, float(m_ScreenH) - s3.y};
             float reach = std::sqrt(w * w + h * h) / 2;
             if ((w < 0.5f && h < 0.5f) || s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width ||
                 s.y - reach > m_ScreenH)
                 continue;
             pixels = std::max(w, h);
         } else if (d.kind == DrawKind::UIImage) {
-            bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) &&
-                          d.fillAmount >= 1;
-            Vector2 natural = Sprites::PixelSize(d.sprite);
-            float w = d.rectW, h = d.rectH;
-            if (d.preserveAspect && !sliced && natural.x > 0 && natural.y > 0) {
-                float k = std::min(w / natural.x, h / natural.y);
-                w = natural.x * k;
-                h = natural.y * k;
-            }
-            pixels = sliced ? std::max(natural.x, natural.y) * (d.canvas ? d.canvas->scaleFactor() : 1.f)
-                            : std::max(w, h);
+            const UIImageBox box = PlaceUIImage(d, m_ScreenH);
+            pixels = box.sliced ? std::max(box.natural.x, box.natural.y) * (d.canvas ? d.canvas->scaleFactor() : 1.f)
+                                : std::max(box.w, box.h);
         } else {
             continue;
         }
@@ -691,18 +682,10 @@ void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, floa
 }
 
 void SdlDrawer::DrawUIImage(const DrawItem& d) {
-    float x = d.rectX, w = d.rectW, h = d.rectH;
-    float y = float(m_ScreenH) - (d.rectY + d.rectH);
-    bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) && d.fillAmount >= 1;
-    Vector2 natural = d.sprite.empty() ? Vector2{1, 1} : Sprites::PixelSize(d.sprite);
-    if (d.preserveAspect && !sliced && natural.x > 0 && natural.y > 0) {
-        float k = std::min(w / natural.x, h / natural.y);
-        float nw = natural.x * k, nh = natural.y * k;
-        x += (w - nw) / 2;
-        y += (h - nh) / 2;
-        w = nw;
-        h = nh;
-    }
+    const UIImageBox box = PlaceUIImage(d, m_ScreenH);
+    const float x = box.x, y = box.y, w = box.w, h = box.h;
+    const bool sliced = box.sliced;
+    const Vector2 natural = box.natural;
     SDL_Texture* tex = m_White;
     int tw = 1, th = 1;
     float canvasScale = d.canvas ? d.canvas->scaleFactor() : 1.f;
@@ -919,10 +902,9 @@ void SdlDrawer::DrawItemNow(const DrawItem& d) {
         case DrawKind::Sprite:
         case DrawKind::Particle:
         case DrawKind::Text: {
-            if (!d.camera) break;
-            Vector3 s = d.camera->WorldToScreenPoint(d.position);
-            float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
-            Vector2 at{s.x, float(m_ScreenH) - s.y};
+            Vector2 at;
+            float ppu = 0;
+            if (!PlaceWorldItem(d, m_ScreenH, &at, &ppu)) break;
             if (d.kind == DrawKind::Text)
                 DrawWorldText(d, ppu, at);
             else

@@ -101,18 +101,10 @@ void WebDrawer::DrawTextBox(const DrawItem& d, float left, float top, float widt
 }
 
 void WebDrawer::DrawUIImage(const DrawItem& d) {
-    float x = d.rectX, w = d.rectW, h = d.rectH;
-    float y = float(m_ScreenH) - (d.rectY + d.rectH);
-    bool sliced = (d.borderLeft > 0 || d.borderRight > 0 || d.borderTop > 0 || d.borderBottom > 0) && d.fillAmount >= 1;
-    Vector2 natural = d.sprite.empty() ? Vector2{1, 1} : Sprites::PixelSize(d.sprite);
-    if (d.preserveAspect && !sliced && natural.x > 0 && natural.y > 0) {
-        float k = std::min(w / natural.x, h / natural.y);
-        float nw = natural.x * k, nh = natural.y * k;
-        x += (w - nw) / 2;
-        y += (h - nh) / 2;
-        w = nw;
-        h = nh;
-    }
+    const UIImageBox box = PlaceUIImage(d, m_ScreenH);
+    const float x = box.x, y = box.y, w = box.w, h = box.h;
+    const bool sliced = box.sliced;
+    const Vector2 natural = box.natural;
     if (w <= 0 || h <= 0) return;
     float canvasScale = d.canvas ? d.canvas->scaleFactor() : 1.f;
     int sprite = kPlain;
@@ -211,10 +203,9 @@ void WebDrawer::Build(const std::vector<DrawItem>& items) {
             case DrawKind::Sprite:
             case DrawKind::Particle:
             case DrawKind::Text: {
-                if (!d.camera) break;
-                Vector3 s = d.camera->WorldToScreenPoint(d.position);
-                float ppu = float(Screen::height) / (2.f * d.camera->orthographicSize);
-                Vector2 at{s.x, float(m_ScreenH) - s.y};
+                Vector2 at;
+                float ppu = 0;
+                if (!PlaceWorldItem(d, m_ScreenH, &at, &ppu)) break;
                 if (d.kind == DrawKind::Text)
                     DrawTextBox(d, at.x, at.y, 0, 0, d.fontSize * ppu, false);
                 else
