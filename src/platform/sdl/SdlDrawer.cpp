@@ -840,10 +840,13 @@ size_t SdlDrawer::DrawBackdrop(const std::vector<DrawItem>& items) {
     const bool cached = m_Backdrop && m_FrameKeys == m_BackdropKeys;
     if (!cached) {
         // A backdrop that changes every frame (a fade, a slide) is drawn
-        // directly; it is cached once it holds still for two frames.
+        // directly; it is cached once it holds still for two frames. While
+        // pictures are still being made it is cached at once: what it shows
+        // now with stand-ins is what the sharp one fades over from, however
+        // soon that arrives.
         bool stable = m_FrameKeys == m_LastKeys;
         std::swap(m_LastKeys, m_FrameKeys);
-        if (!stable) {
+        if (!stable && m_Pending.empty()) {
             DropFade();  // the items themselves change: drawn as they are
             return 0;
         }
