@@ -9,6 +9,16 @@
 #include "platform/Render.h"
 
 namespace {
+// The area in world space.
+struct WorldShape {
+    ColliderShape shape = ColliderShape::Box;
+    Vector2 center{};
+    Vector2 half{};       // box half extents
+    Vector2 axisX{1, 0};  // box axes
+    Vector2 axisY{0, 1};
+    float radius = 0;
+};
+
 struct PhysicsState {
     std::vector<Collider2D*> all;  // creation order
     std::unordered_map<uint64_t, Collider2D*> byId;
@@ -18,7 +28,7 @@ struct PhysicsState {
     // Step's working lists, kept between frames so that a frame with the same
     // areas as the last one allocates nothing.
     std::vector<Collider2D*> live;
-    std::vector<struct WorldShape> shapes;
+    std::vector<WorldShape> shapes;
 };
 PhysicsState& State() {
     static PhysicsState s;
@@ -40,16 +50,6 @@ void Register(Collider2D* c, uint64_t& id) {
     s.all.push_back(c);
     s.byId[id] = c;
 }
-
-// The area in world space.
-struct WorldShape {
-    ColliderShape shape = ColliderShape::Box;
-    Vector2 center{};
-    Vector2 half{};       // box half extents
-    Vector2 axisX{1, 0};  // box axes
-    Vector2 axisY{0, 1};
-    float radius = 0;
-};
 
 float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
