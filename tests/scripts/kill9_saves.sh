@@ -66,26 +66,42 @@ pref() {
   echo "${v:-0}"
 }
 
+# The actions of a round from level $1: play on, one level after another
+# (won or lost; the wall clock moves on so the lives refill). The first levels
+# teach with guided moves the bot does not follow, so the rounds start after
+# them.
+round_actions() {
+  local level=$1
+  [ "$level" -ge 12 ] || level=12
+  actions=()
+  for _ in $(seq 30); do
+    actions+=(--do "level $level" --do "clock 1800" --do "press ButtonStart" --do "autoplay 60" --do "wait 1")
+    [ "$level" -lt 1600 ] && level=$((level + 1))
+  done
+}
+
+# How long a whole round takes with this build (a sanitizer build is several
+# times slower than a Release one): the kills fall anywhere from before the
+# store is opened to the round's last levels.
+round_actions 12
+start_ns=$(date +%s%N)
+"$sim" --game --data-dir "$work/timing" --seed "$seed" "${actions[@]}" >/dev/null 2>"$work/timing.err" || {
+  echo "kill9_saves: FAIL: a round played without a kill ended with exit $?: $(head -c 300 "$work/timing.err")"
+  exit 1
+}
+window=$((($(date +%s%N) - start_ns) / 1000000))
+[ "$window" -ge 50 ] || window=50
+
 current=0
 unlocked=0
 killed=0
 round=0
 while [ "$round" -lt "$rounds" ]; do
   round=$((round + 1))
-  level=$current
-  [ "$level" -ge 1 ] || level=1
-  # Play on from the stored level, one level after another (won or lost; the
-  # wall clock moves on so the lives refill), for longer than the kill waits.
-  actions=()
-  for _ in $(seq 30); do
-    actions+=(--do "level $level" --do "clock 1800" --do "press ButtonStart" --do "autoplay 60" --do "wait 1")
-    [ "$level" -lt 1600 ] && level=$((level + 1))
-  done
+  round_actions "$current"
   "$sim" --game --data-dir "$data" --seed "$((seed * 1000 + round))" "${actions[@]}" >"$work/play.out" 2>"$work/play.err" &
   driver=$!
-  # Between 0 and 0.25 s: from before the store is opened to the last levels
-  # of the round (a Release build plays the round in about that time).
-  delay=$((RANDOM % 250))
+  delay=$(((RANDOM * 32768 + RANDOM) % window))
   sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
   if kill -KILL "$driver" 2>/dev/null; then killed=$((killed + 1)); fi
   wait "$driver" 2>/dev/null
@@ -115,7 +131,7 @@ while [ "$round" -lt "$rounds" ]; do
   [ "$failures" = 0 ] || break
 done
 
-echo "kill9_saves: $round rounds, $killed kills, reached current level $current, unlocked $unlocked (SEED=$seed)"
+echo "kill9_saves: $round rounds, $killed kills within ${window} ms, reached current level $current, unlocked $unlocked (SEED=$seed)"
 if [ "$failures" -ne 0 ]; then
   echo "kill9_saves: $failures check(s) failed"
   exit 1
