@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <deque>
@@ -58,18 +59,31 @@ void ForEachWithHook(Component::Hook hook, F f) {
     const std::vector<uint64_t>& active = *slots.active;
     const std::vector<uint64_t>& wanted = *slots.hooks[int(hook)];
     const size_t end = all.size();
-    for (size_t w = 0; w * 64 < end; ++w) {
-        // Read afresh after every call: a hook may switch any component.
-        auto word = [&] { return w < active.size() && w < wanted.size() ? active[w] & wanted[w] : 0; };
-        uint64_t bits = word();
+    const size_t endWords = (end + 63) / 64;
+    // Read afresh after every call: a hook may switch any component, or add
+    // some (which may move the words).
+    auto word = [&](size_t w) { return w < active.size() && w < wanted.size() ? active[w] & wanted[w] : 0; };
+    size_t w = 0;
+    while (true) {
+        // Most slots are pooled copies on their shelves: step over the words
+        // with nothing to call without a call in between (nothing can change).
+        {
+            const size_t words = std::min({endWords, active.size(), wanted.size()});
+            const uint64_t* a = active.data();
+            const uint64_t* h = wanted.data();
+            while (w < words && (a[w] & h[w]) == 0) ++w;
+            if (w >= words) return;
+        }
+        uint64_t bits = word(w);
         while (bits) {
             const size_t i = w * 64 + size_t(std::countr_zero(bits));
             if (i >= end) return;
             Component* c = all[i];
             if (c && c->isActiveAndEnabled()) f(c);
             const unsigned next = unsigned(i % 64) + 1;
-            bits = next == 64 ? 0 : word() & (~uint64_t(0) << next);
+            bits = next == 64 ? 0 : word(w) & (~uint64_t(0) << next);
         }
+        ++w;
     }
 }
 }  // namespace
