@@ -58,8 +58,6 @@ void Notify(GameObject* object, GameObject::Event event) {
 
 // ---------------------------------------------------------------- Transform
 
-Transform* Transform::parent() const { return m_Owner && m_Owner->parent() ? &m_Owner->parent()->transform : nullptr; }
-
 Vector3 Transform::TransformPoint(Vector3 p) const {
     float sx = p.x * localScale.x, sy = p.y * localScale.y;
     Vector3 local;
