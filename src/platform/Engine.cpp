@@ -1,7 +1,7 @@
 #include "platform/Engine.h"
 
-#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -56,32 +56,35 @@ template <class F>
 void ForEachWithHook(Component::Hook hook, F f) {
     const Component::Slots& slots = Component::LoopSlots();
     const std::vector<Component*>& all = *slots.all;
-    const std::vector<uint64_t>& active = *slots.active;
-    const std::vector<uint64_t>& wanted = *slots.hooks[int(hook)];
+    const std::vector<uint64_t>& due = *slots.due[int(hook)];
+    const std::vector<uint64_t>& dueWords = *slots.dueWords[int(hook)];
     const size_t end = all.size();
     const size_t endWords = (end + 63) / 64;
-    // Read afresh after every call: a hook may switch any component, or add
-    // some (which may move the words).
-    auto word = [&](size_t w) { return w < active.size() && w < wanted.size() ? active[w] & wanted[w] : 0; };
-    size_t w = 0;
-    while (true) {
-        // Most slots are pooled copies on their shelves: step over the words
-        // with nothing to call without a call in between (nothing can change).
-        {
-            const size_t words = std::min({endWords, active.size(), wanted.size()});
-            const uint64_t* a = active.data();
-            const uint64_t* h = wanted.data();
-            while (w < words && (a[w] & h[w]) == 0) ++w;
-            if (w >= words) return;
+    // Both read afresh after every call: a hook may switch any component.
+    auto dueWord = [&](size_t w) { return w < due.size() ? due[w] : 0; };
+    size_t w = 0;  // the next word of `due` to look at
+    while (w < endWords) {
+        // The next word that holds any, found through the words' own bits.
+        size_t s = w / 64;
+        uint64_t words = s < dueWords.size() ? dueWords[s] & (~uint64_t(0) << (w % 64)) : 0;
+        while (!words) {
+            if (++s >= dueWords.size()) return;
+            words = dueWords[s];
         }
-        uint64_t bits = word(w);
+        w = s * 64 + size_t(std::countr_zero(words));
+        if (w >= endWords) return;
+        uint64_t bits = dueWord(w);
         while (bits) {
             const size_t i = w * 64 + size_t(std::countr_zero(bits));
             if (i >= end) return;
+            // A slot's bit is kept equal to isActiveAndEnabled() (and the
+            // hook's wish) wherever either may change (RefreshListed), so the
+            // component itself need not be asked.
             Component* c = all[i];
-            if (c && c->isActiveAndEnabled()) f(c);
+            assert(!c || c->isActiveAndEnabled());
+            if (c) f(c);
             const unsigned next = unsigned(i % 64) + 1;
-            bits = next == 64 ? 0 : word(w) & (~uint64_t(0) << next);
+            bits = next == 64 ? 0 : dueWord(w) & (~uint64_t(0) << next);
         }
         ++w;
     }

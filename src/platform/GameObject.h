@@ -227,17 +227,18 @@ public:
     static const std::vector<Component*>& All();
     bool started() const { return m_Started; }
 
-    // What the frame loop walks: one bit per slot of All() for "active and
-    // enabled" and one per hook for "still wants it" (Start: not started
-    // yet). The loop walks the slots whose both bits are set, in the order
-    // the components were added, reading the bits afresh after each call, so
-    // components that become active or inactive meanwhile are met or skipped
-    // just as a walk over every component would.
+    // What the frame loop walks: one bit per slot of All() and hook for
+    // "active and enabled, and still wants it" (Start: not started yet), and
+    // one bit per 64 slots for "some of these do". The loop walks the slots
+    // whose bit is set, in the order the components were added, reading the
+    // bits afresh after each call, so components that become active or
+    // inactive meanwhile are met or skipped just as a walk over every
+    // component would.
     enum class Hook { Start, Update, LateUpdate };
     struct Slots {
         const std::vector<Component*>* all;
-        const std::vector<uint64_t>* active;
-        const std::vector<uint64_t>* hooks[3];
+        const std::vector<uint64_t>* due[3];
+        const std::vector<uint64_t>* dueWords[3];
     };
     static const Slots& LoopSlots();
     // The place in All(): later-added components have larger ones.
