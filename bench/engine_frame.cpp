@@ -9,6 +9,10 @@
 // BM_Frame/<sequences>/<tweens>: Engine::Frame with that many sequences
 // (half waiting one frame in a loop, half a short time) and that many tweens
 // that loop forever (moves, scales, turns and fades, one object each).
+// BM_FrameOverShelves/<shelved>: Engine::Frame with 70 active components
+// that late-update and 20 that update (a board scene's pieces and panels)
+// among that many inactive ones (pooled copies on their shelves), one
+// shelved after every few: the frame walk's own cost.
 // BM_DespawnWithSequences/<sequences>: one Spawn + Despawn of a pooled piece
 // (with two children) while that many sequences of other objects run.
 // BM_KillOneOfManyOnAnObject/<tweens>: one tween started and killed on an
@@ -83,6 +87,37 @@ void BM_Frame(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_Frame)->Args({1000, 1000})->Args({1000, 0})->Args({0, 1000})->Args({0, 0})->Unit(benchmark::kMicrosecond);
+
+class Updating : public Component {
+public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+class LateUpdating : public Component {
+public:
+    void LateUpdate() override { transform().localPosition.z = -transform().localPosition.y; }
+};
+
+void BM_FrameOverShelves(benchmark::State& state) {
+    Engine::Reset();
+    const int shelved = int(state.range(0));
+    const int live = 90;
+    for (int i = 0; i < live + shelved; ++i) {
+        GameObject* g = GameObject::Create("piece");
+        g->transform.localPosition = {float(i % 9), float(i / 9 % 9), 0};
+        if (i % 4 == 0) g->AddComponent<Updating>();
+        g->AddComponent<LateUpdating>();
+        g->AddComponent<SpriteRenderer>();
+        // The live ones spread over the whole registry, as copies made late are.
+        const bool isLive = shelved == 0 || i % ((live + shelved) / live) == 0;
+        if (!isLive) g->SetActive(false);
+    }
+    Engine::Frame();
+    for (auto _ : state) Engine::Frame();
+    state.counters["components"] = double(Component::All().size());
+    Engine::Reset();
+}
+BENCHMARK(BM_FrameOverShelves)->Arg(0)->Arg(4400)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_DespawnWithSequences(benchmark::State& state) {
     Engine::Reset();

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -55,21 +56,37 @@ template <class F>
 void ForEachWithHook(Component::Hook hook, F f) {
     const Component::Slots& slots = Component::LoopSlots();
     const std::vector<Component*>& all = *slots.all;
-    const std::vector<uint64_t>& active = *slots.active;
-    const std::vector<uint64_t>& wanted = *slots.hooks[int(hook)];
+    const std::vector<uint64_t>& due = *slots.due[int(hook)];
+    const std::vector<uint64_t>& dueWords = *slots.dueWords[int(hook)];
     const size_t end = all.size();
-    for (size_t w = 0; w * 64 < end; ++w) {
-        // Read afresh after every call: a hook may switch any component.
-        auto word = [&] { return w < active.size() && w < wanted.size() ? active[w] & wanted[w] : 0; };
-        uint64_t bits = word();
+    const size_t endWords = (end + 63) / 64;
+    // Both read afresh after every call: a hook may switch any component.
+    auto dueWord = [&](size_t w) { return w < due.size() ? due[w] : 0; };
+    size_t w = 0;  // the next word of `due` to look at
+    while (w < endWords) {
+        // The next word that holds any, found through the words' own bits.
+        size_t s = w / 64;
+        uint64_t words = s < dueWords.size() ? dueWords[s] & (~uint64_t(0) << (w % 64)) : 0;
+        while (!words) {
+            if (++s >= dueWords.size()) return;
+            words = dueWords[s];
+        }
+        w = s * 64 + size_t(std::countr_zero(words));
+        if (w >= endWords) return;
+        uint64_t bits = dueWord(w);
         while (bits) {
             const size_t i = w * 64 + size_t(std::countr_zero(bits));
             if (i >= end) return;
+            // A slot's bit is kept equal to isActiveAndEnabled() (and the
+            // hook's wish) wherever either may change (RefreshListed), so the
+            // component itself need not be asked.
             Component* c = all[i];
-            if (c && c->isActiveAndEnabled()) f(c);
+            assert(!c || c->isActiveAndEnabled());
+            if (c) f(c);
             const unsigned next = unsigned(i % 64) + 1;
-            bits = next == 64 ? 0 : word() & (~uint64_t(0) << next);
+            bits = next == 64 ? 0 : dueWord(w) & (~uint64_t(0) << next);
         }
+        ++w;
     }
 }
 }  // namespace

@@ -33,12 +33,44 @@ private:
     std::vector<uint64_t> m_Words;
 };
 
+// The frame loop's record of every listed component: whether it is active and
+// enabled, whether it still wants each hook, and per hook both at once ("due",
+// what the loop calls), with one bit per word of "due" that says whether the
+// word holds any (so that the walk steps over the pooled copies on their
+// shelves, most of the slots, without looking at them).
+class LoopRecord {
+public:
+    void SetActive(size_t i, bool on) {
+        if (m_Active.Get(i) == on) return;
+        m_Active.Set(i, on);
+        for (int h = 0; h < 3; ++h) Refresh(h, i);
+    }
+    void SetHook(int hook, size_t i, bool on) {
+        if (m_Hooks[hook].Get(i) == on) return;
+        m_Hooks[hook].Set(i, on);
+        Refresh(hook, i);
+    }
+    bool Active(size_t i) const { return m_Active.Get(i); }
+    bool Hook(int hook, size_t i) const { return m_Hooks[hook].Get(i); }
+    const std::vector<uint64_t>& Due(int hook) const { return m_Due[hook].words(); }
+    const std::vector<uint64_t>& DueWords(int hook) const { return m_DueWords[hook].words(); }
+
+private:
+    void Refresh(int hook, size_t i) {
+        m_Due[hook].Set(i, m_Active.Get(i) && m_Hooks[hook].Get(i));
+        m_DueWords[hook].Set(i / 64, m_Due[hook].Word(i / 64) != 0);
+    }
+    SlotBits m_Active;       // isActiveAndEnabled()
+    SlotBits m_Hooks[3];     // not started yet; may update; may late-update
+    SlotBits m_Due[3];       // active and wanting the hook
+    SlotBits m_DueWords[3];  // bit w: word w of m_Due is not empty
+};
+
 struct SceneState {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> components;  // nullptr where one was removed
     size_t removedComponents = 0;
-    SlotBits active;    // isActiveAndEnabled()
-    SlotBits hooks[3];  // not started yet; may update; may late-update
+    LoopRecord loop;
     std::unordered_set<const GameObject*> live;
     std::vector<GameObject*> pendingDestroy;
     uint64_t nextCreation = 1;
@@ -57,8 +89,6 @@ void Notify(GameObject* object, GameObject::Event event) {
 }  // namespace
 
 // ---------------------------------------------------------------- Transform
-
-Transform* Transform::parent() const { return m_Owner && m_Owner->parent() ? &m_Owner->parent()->transform : nullptr; }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
     float sx = p.x * localScale.x, sy = p.y * localScale.y;
@@ -371,8 +401,8 @@ Component::~Component() {
     if (m_RegistryIndex < s.components.size() && s.components[m_RegistryIndex] == this) {
         s.components[m_RegistryIndex] = nullptr;
         ++s.removedComponents;
-        s.active.Set(m_RegistryIndex, false);
-        for (SlotBits& bits : s.hooks) bits.Set(m_RegistryIndex, false);
+        s.loop.SetActive(m_RegistryIndex, false);
+        for (int h = 0; h < 3; ++h) s.loop.SetHook(h, m_RegistryIndex, false);
     }
 }
 
@@ -383,13 +413,13 @@ void Component::LateUpdate() { SetHookBit(Hook::LateUpdate, false); }
 void Component::RefreshListed() {
     SceneState& s = Scene();
     if (m_RegistryIndex < s.components.size() && s.components[m_RegistryIndex] == this)
-        s.active.Set(m_RegistryIndex, isActiveAndEnabled());
+        s.loop.SetActive(m_RegistryIndex, isActiveAndEnabled());
 }
 
 void Component::SetHookBit(Hook hook, bool on) {
     SceneState& s = Scene();
     if (m_RegistryIndex < s.components.size() && s.components[m_RegistryIndex] == this)
-        s.hooks[int(hook)].Set(m_RegistryIndex, on);
+        s.loop.SetHook(int(hook), m_RegistryIndex, on);
 }
 
 const Component::Slots& Component::LoopSlots() {
@@ -397,27 +427,28 @@ const Component::Slots& Component::LoopSlots() {
     // their contents, never the vectors themselves).
     static const Slots slots = [] {
         SceneState& s = Scene();
-        return Slots{&s.components, &s.active.words(), {&s.hooks[0].words(), &s.hooks[1].words(), &s.hooks[2].words()}};
+        return Slots{&s.components,
+                     {&s.loop.Due(0), &s.loop.Due(1), &s.loop.Due(2)},
+                     {&s.loop.DueWords(0), &s.loop.DueWords(1), &s.loop.DueWords(2)}};
     }();
     return slots;
 }
 
 void Component::CompactRegistry() {
     SceneState& s = Scene();
-    SlotBits active, hooks[3];
+    LoopRecord loop;
     size_t w = 0;
     for (size_t r = 0; r < s.components.size(); ++r) {
         Component* c = s.components[r];
         if (!c) continue;
-        active.Set(w, s.active.Get(r));
-        for (int h = 0; h < 3; ++h) hooks[h].Set(w, s.hooks[h].Get(r));
+        loop.SetActive(w, s.loop.Active(r));
+        for (int h = 0; h < 3; ++h) loop.SetHook(h, w, s.loop.Hook(h, r));
         c->m_RegistryIndex = w;
         s.components[w++] = c;
     }
     s.components.resize(w);
     s.removedComponents = 0;
-    s.active = std::move(active);
-    for (int h = 0; h < 3; ++h) s.hooks[h] = std::move(hooks[h]);
+    s.loop = std::move(loop);
 }
 
 Coroutine Component::StartCoroutine(Co co, std::string name) {

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Math.h"
@@ -10,6 +13,11 @@
 
 class GameObject;
 class Component;
+
+// dynamic_cast<T*>(component), the same answer, remembered per dynamic type
+// (defined below Component).
+template <class T>
+T* ComponentCast(Component* component);
 
 // Position, rotation about z (degrees) and scale of an object, relative to its
 // parent. z is depth: larger z is further away and drawn first.
@@ -20,7 +28,7 @@ public:
     Vector3 localScale = Vector3::One();
 
     GameObject* gameObject() const { return m_Owner; }
-    Transform* parent() const;
+    Transform* parent() const;  // inline, below GameObject
 
     // World-space values, through every parent.
     Vector3 position() const;
@@ -95,7 +103,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -110,7 +118,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : m_Children) {
             if (!includeInactive && !ch->activeSelf()) continue;
             ch->GetComponentsInChildren<T>(out, includeInactive);
@@ -219,17 +227,18 @@ public:
     static const std::vector<Component*>& All();
     bool started() const { return m_Started; }
 
-    // What the frame loop walks: one bit per slot of All() for "active and
-    // enabled" and one per hook for "still wants it" (Start: not started
-    // yet). The loop walks the slots whose both bits are set, in the order
-    // the components were added, reading the bits afresh after each call, so
-    // components that become active or inactive meanwhile are met or skipped
-    // just as a walk over every component would.
+    // What the frame loop walks: one bit per slot of All() and hook for
+    // "active and enabled, and still wants it" (Start: not started yet), and
+    // one bit per 64 slots for "some of these do". The loop walks the slots
+    // whose bit is set, in the order the components were added, reading the
+    // bits afresh after each call, so components that become active or
+    // inactive meanwhile are met or skipped just as a walk over every
+    // component would.
     enum class Hook { Start, Update, LateUpdate };
     struct Slots {
         const std::vector<Component*>* all;
-        const std::vector<uint64_t>* active;
-        const std::vector<uint64_t>* hooks[3];
+        const std::vector<uint64_t>* due[3];
+        const std::vector<uint64_t>* dueWords[3];
     };
     static const Slots& LoopSlots();
     // The place in All(): later-added components have larger ones.
@@ -256,6 +265,37 @@ private:
     size_t m_RegistryIndex = 0;
 };
 
+// A cast from Component depends on nothing but the object's dynamic type, so
+// the lookups by type (GetComponent and the like, which cast every component
+// they pass, many times a frame) ask dynamic_cast once per type and keep where
+// the T part lies in that type (or that there is none). A type_info seen
+// through two copies (two libraries) only takes two entries.
+template <class T>
+T* ComponentCast(Component* component) {
+    if (!component) return nullptr;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    constexpr size_t kEntries = 128;
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    thread_local Entry table[kEntries];
+    const std::type_info* type = &typeid(*component);
+    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kEntries;
+    for (size_t probe = 0; probe < kEntries; ++probe, slot = (slot + 1) % kEntries) {
+        Entry& e = table[slot];
+        if (e.type == type)
+            return e.offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + e.offset);
+        if (!e.type) {
+            T* t = dynamic_cast<T*>(component);
+            e.type = type;
+            e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(component) : kNone;
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(component);  // more types than entries
+}
+
 // Helper for components that are copyable as plain values.
 template <class Derived, class Base = Component>
 class CloneableComponent : public Base {
@@ -264,3 +304,9 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// Asked on every walk up the parents (world positions, the pieces' depth pass
+// each frame): kept inline.
+inline Transform* Transform::parent() const {
+    return m_Owner && m_Owner->parent() ? &m_Owner->parent()->transform : nullptr;
+}

@@ -136,6 +136,39 @@ TEST_F(FrameLoopTest, OrderHoldsOverManyShelvedObjectsAndTheRegistryTidyUp) {
     EXPECT_EQ(updates, expected);
 }
 
+TEST_F(FrameLoopTest, ChangesFarAlongTheRegistryAreMetAsNearOnes) {
+    // More than 64 words of slots (over 4,096 components, as a board scene
+    // with its pools holds), nearly all shelved: the walk finds its way to
+    // the few active ones by the words' own bits, and components switched on
+    // or off during the walk, many words ahead or behind, are met or not just
+    // as a walk over every slot would.
+    std::vector<Probe*> far;
+    for (int i = 0; i < 5; ++i) {
+        for (int k = 0; k < 1100; ++k) {
+            GameObject* g = GameObject::Create("shelved");
+            g->AddComponent<Probe>("shelved");
+            g->SetActive(false);
+        }
+        far.push_back(Make("far" + std::to_string(i)));
+    }
+    ASSERT_GT(Component::All().size(), size_t(64 * 64));
+    Engine::Frame();
+    for (Probe* p : {far[1], far[4]}) p->gameObject()->SetActive(false);
+    bool done = false;
+    far[2]->onUpdate = [&] {
+        if (done) return;
+        done = true;
+        far[4]->gameObject()->SetActive(true);  // thousands of slots ahead: met now
+        far[1]->gameObject()->SetActive(true);  // behind: from its LateUpdate on
+        far[3]->SetEnabled(false);              // ahead: skipped at once
+    };
+    EXPECT_EQ(Frame(),
+              (Lines{"far0.update", "far2.update", "far4.update", "far0.late", "far1.late", "far2.late", "far4.late"}));
+    far[3]->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Lines{"far0.update", "far1.update", "far2.update", "far3.update", "far4.update", "far0.late",
+                              "far1.late", "far2.late", "far3.late", "far4.late"}));
+}
+
 TEST_F(FrameLoopTest, ComponentsWithoutHooksStillStartAndStayQuiet) {
     GameObject* g = GameObject::Create("quiet");
     Quiet* q = g->AddComponent<Quiet>();
