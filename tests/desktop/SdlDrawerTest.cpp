@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TempFolder.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -30,8 +31,7 @@ void WriteSquare(const fs::path& file, const char* fill) {
 class SdlDrawerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Folder = fs::temp_directory_path() / ("tapfall-drawer-" + std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
+        m_Folder = MakeTempFolder("tapfall-drawer");
         fs::create_directories(m_Folder / "art");
         WriteSquare(m_Folder / "art" / "red.svg", "#ff0000");
         WriteSquare(m_Folder / "art" / "blue.svg", "#0000ff");
