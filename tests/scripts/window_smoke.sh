@@ -39,7 +39,8 @@ check_frame() {  # name, expected "W H", extra arguments...
   [ "$w $h" = "$size" ] || fail "$name: the frame is ${w}x$h, expected ${size/ /x}"
   # The first scene has pictures, text and a panel: far more than a few colours.
   [ "$colours" -ge 64 ] || fail "$name: the frame has only $colours colours: nothing was drawn"
-  grep -q "screenshot saved" "$work/$name.err" || fail "$name: no log line about the saved screenshot"
+  # In the developer log (the terminal misses lines while the sound device opens).
+  grep -q "screenshot saved to $shot" "$work/data/tapfall.log" || fail "$name: no log line about the saved screenshot"
   echo "window_smoke: $name: ${w}x$h frame with $colours colours"
 }
 
