@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -432,7 +433,97 @@ UIImageBox PlaceUIImage(const DrawItem& d, int screenH) {
         box.w = nw;
         box.h = nh;
     }
+    const float canvasScale = d.canvas ? d.canvas->scaleFactor() : 1.f;
+    box.pixels = box.sliced ? std::max(n.x, n.y) * canvasScale : std::max(box.w, box.h);
     return box;
+}
+
+NineSlice SliceUIImage(const DrawItem& d, const UIImageBox& box) {
+    NineSlice s;
+    const float canvasScale = d.canvas ? d.canvas->scaleFactor() : 1.f;
+    s.left = d.borderLeft / canvasScale;
+    s.right = d.borderRight / canvasScale;
+    s.top = d.borderTop / canvasScale;
+    s.bottom = d.borderBottom / canvasScale;
+    const float x = box.x, y = box.y, w = box.w, h = box.h;
+    float dL = d.borderLeft, dR = d.borderRight, dT = d.borderTop, dB = d.borderBottom;
+    if (dL + dR > w && dL + dR > 0) {
+        float k = w / (dL + dR);
+        dL *= k;
+        dR *= k;
+    }
+    if (dT + dB > h && dT + dB > 0) {
+        float k = h / (dT + dB);
+        dT *= k;
+        dB *= k;
+    }
+    const float xs[4] = {std::round(x), std::round(x + dL), std::round(x + w - dR), std::round(x + w)};
+    const float ys[4] = {std::round(y), std::round(y + dT), std::round(y + h - dB), std::round(y + h)};
+    std::copy(std::begin(xs), std::end(xs), s.x);
+    std::copy(std::begin(ys), std::end(ys), s.y);
+    return s;
+}
+
+LinearFill FillUIImage(const DrawItem& d, const UIImageBox& box) {
+    LinearFill f;
+    f.x = box.x;
+    f.y = box.y;
+    f.w = box.w;
+    f.h = box.h;
+    const float amount = d.fillAmount;
+    if (d.fillMethod == int(UIImage::FillMethod::Horizontal)) {
+        f.w = box.w * amount;
+        f.srcW = amount;
+        if (d.fillOrigin == 1) {  // from the right
+            f.x = box.x + box.w - f.w;
+            f.srcX = 1 - amount;
+        }
+    } else {
+        f.h = box.h * amount;
+        f.srcH = amount;
+        if (d.fillOrigin == 0) {  // from the bottom
+            f.y = box.y + box.h - f.h;
+            f.srcY = 1 - amount;
+        }
+    }
+    return f;
+}
+
+void LinearFill::SourcePixels(int texW, int texH, int* px, int* py, int* pw, int* ph) const {
+    *pw = srcW < 1 ? std::max(1, int(std::lround(float(texW) * srcW))) : texW;
+    *ph = srcH < 1 ? std::max(1, int(std::lround(float(texH) * srcH))) : texH;
+    *px = srcX > 0 ? texW - *pw : 0;
+    *py = srcY > 0 ? texH - *ph : 0;
+}
+
+RadialFill SweepUIImage(const DrawItem& d, float w, float h) {
+    const float hw = w / 2, hh = h / 2;
+    const float originAngles[4] = {270.f, 0.f, 90.f, 180.f};  // bottom, right, top, left (y up)
+    const float start = originAngles[std::clamp(d.fillOrigin, 0, 3)];
+    const float sweep = 360.f * d.fillAmount * (d.fillClockwise ? -1.f : 1.f);
+    // The corners the sweep passes, by how far along it they lie.
+    float corners[4];
+    int cornerCount = 0;
+    const float cornerBase = std::atan2(hh, hw) * Mathf::Rad2Deg;
+    for (float c : {cornerBase, 180 - cornerBase, 180 + cornerBase, 360 - cornerBase}) {
+        float rel = std::fmod(c - start + 720.f, 360.f);  // counter-clockwise distance from start
+        float along = d.fillClockwise ? std::fmod(360.f - rel, 360.f) : rel;
+        if (along > 0 && along < std::fabs(sweep)) corners[cornerCount++] = along;
+    }
+    std::sort(corners, corners + cornerCount);
+    // Where a ray from the centre at `deg` degrees leaves the rectangle.
+    RadialFill out;
+    auto add = [&](float deg) {
+        float r = deg * Mathf::Deg2Rad;
+        float dx = std::cos(r), dy = std::sin(r);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        out.points[out.count++] = Vector2{dx * t, dy * t};
+    };
+    add(start);
+    for (int i = 0; i < cornerCount; ++i) add(start + (d.fillClockwise ? -corners[i] : corners[i]));
+    add(start + sweep);
+    return out;
 }
 
 bool PlaceWorldItem(const DrawItem& d, int screenH, Vector2* at, float* pixelsPerUnit) {

@@ -219,13 +219,49 @@ struct DrawItem {
 
 // Where a UI image lands on a screen `screenH` pixels tall, in pixels from the
 // top-left: its rectangle, fitted to the picture's shape when it keeps its
-// aspect; whether it is drawn as a 9-slice; and the picture's own size.
+// aspect; whether it is drawn as a 9-slice; the picture's own size; and the
+// longer side, in pixels, to rasterize the picture at (a 9-slice's picture at
+// its own size on the canvas, since its corners are drawn unscaled).
 struct UIImageBox {
     float x = 0, y = 0, w = 0, h = 0;
     bool sliced = false;
     Vector2 natural{1, 1};
+    float pixels = 0;
 };
 UIImageBox PlaceUIImage(const DrawItem& d, int screenH);
+
+// A 9-slice UI image as nine pieces: the corners keep their size, the edges
+// stretch one way and the middle both. The item's borders are screen pixels;
+// in the picture they are its own pixels (over the canvas scale). On screen the
+// borders shrink in proportion where the rectangle is narrower than both
+// together, and the column and row edges are whole pixels shared by the
+// pieces on either side: each piece rounded on its own would leave seams.
+struct NineSlice {
+    float left = 0, right = 0, top = 0, bottom = 0;  // in the picture, its pixels
+    float x[4]{}, y[4]{};                            // on screen, from the top-left
+};
+NineSlice SliceUIImage(const DrawItem& d, const UIImageBox& box);
+
+// The part of a UI image a horizontal or vertical fill shows: the piece of
+// the rectangle (pixels from the top-left) and the same piece of the picture,
+// in fractions of its size, both at the fill's origin.
+struct LinearFill {
+    float x = 0, y = 0, w = 0, h = 0;
+    float srcX = 0, srcY = 0, srcW = 1, srcH = 1;
+    // The piece of a picture rasterized at `texW` x `texH`, in whole pixels:
+    // at least one each way, and flush with the origin's side.
+    void SourcePixels(int texW, int texH, int* x, int* y, int* w, int* h) const;
+};
+LinearFill FillUIImage(const DrawItem& d, const UIImageBox& box);
+
+// The outline a radial fill shows over a `w` x `h` rectangle, as offsets from
+// its centre (pixels, y up): where the sweep starts, every corner of the
+// rectangle it passes, and where it ends. With the centre they make a fan.
+struct RadialFill {
+    int count = 0;
+    Vector2 points[6];
+};
+RadialFill SweepUIImage(const DrawItem& d, float w, float h);
 
 // Where a world item's anchor lands, in pixels from the top-left, and how many
 // pixels one world unit covers; false for an item without a camera.

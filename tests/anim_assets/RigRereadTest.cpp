@@ -2,11 +2,11 @@
 // one gone bad since gives the problem, not the parts read before.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/Animation.h"
 #include "platform/AnimationRig.h"
 
@@ -17,8 +17,7 @@ namespace {
 class RigReread : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("tapfall_rig_reread_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
+        folder = MakeTempFolder("tapfall-rig-reread");
         previous = AnimationLibrary::Folder();
         AnimationLibrary::SetFolder(folder.string());
     }

@@ -3,11 +3,11 @@
 // record, and clearing the board afterwards.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "BoardFixture.h"
 #include "pieces/BoardObject.h"
 #include "pieces/PictureLists.h"
@@ -123,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MovesReductionTest,
 
 TEST_F(BoardSceneTest, MovesReductionComesFromTheSettingsFileInTheDataFolder) {
     Engine::Reset();
-    std::string folder = ::testing::TempDir() + "board_remote_" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
+    std::string folder = MakeTempFolder("tapfall-board-remote").string();
     { std::ofstream(folder + "/" + RemoteSettingsHandler::kFileName) << R"({"moves_reduction": 10})"; }
     DataDir::Set(folder);
     scene = BoardScene::Build();

@@ -2,13 +2,13 @@
 // panel draw their pictures from.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "pieces/PictureLists.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
@@ -24,10 +24,7 @@ namespace {
 class RemoteSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = ::testing::TempDir() + "remote_settings_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = MakeTempFolder("tapfall-remote-settings").string();
         path = folder + "/" + RemoteSettingsHandler::kFileName;
         handler = GameObject::Create("Settings")->AddComponent<RemoteSettingsHandler>();
         handler->m_SourcePath = path;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "platform/sdl/PictureCache.h"
 
 namespace fs = std::filesystem;
@@ -13,10 +14,11 @@ namespace {
 class PictureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Folder = fs::temp_directory_path() / ("tapfall-picture-cache-" + std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
+        // The cache makes its folder itself: it starts out missing.
+        m_Root = MakeTempFolder("tapfall-picture-cache");
+        m_Folder = m_Root / "cache";
     }
-    void TearDown() override { fs::remove_all(m_Folder); }
+    void TearDown() override { fs::remove_all(m_Root); }
 
     static PictureCache::Image Checker(int w, int h) {
         PictureCache::Image img;
@@ -26,7 +28,7 @@ protected:
             for (int c = 0; c < 4; ++c) img.rgba.push_back(uint8_t((i * 7 + c * 31) & 0xff));
         return img;
     }
-    fs::path m_Folder;
+    fs::path m_Root, m_Folder;
 };
 }  // namespace
 

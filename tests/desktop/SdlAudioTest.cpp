@@ -11,6 +11,8 @@
 #include <fstream>
 #include <vector>
 
+#include "TempFolder.h"
+#include "WaitFor.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/sdl/SdlAudio.h"
@@ -36,8 +38,7 @@ void WriteWav(const fs::path& file) {
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Folder = fs::temp_directory_path() / ("tapfall-audio-" + std::to_string(::getpid()));
-        fs::create_directories(m_Folder);
+        m_Folder = MakeTempFolder("tapfall-audio");
         WriteWav(m_Folder / "Music.wav");
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         SdlAudio::Install(m_Folder.string());
@@ -66,11 +67,7 @@ TEST_F(SdlAudioTest, TheDeviceOpensAfterTheFirstFrameAndStartsTheMusicAskedForMe
     EXPECT_FALSE(m_Audio->DeviceOpen()) << "nothing of the sound may delay the first frame";
     Frame();  // starts opening
     m_Audio->PlayMusic(music, true, 0.5f);
-    for (int i = 0; i < 2000 && !m_Audio->DeviceOpen(); ++i) {
-        Frame();
-        SDL_Delay(5);
-    }
-    ASSERT_TRUE(m_Audio->DeviceOpen()) << "the dummy sound device never opened";
+    ASSERT_TRUE(WaitFor([&] { return m_Audio->DeviceOpen(); }, Frame)) << "the dummy sound device never opened";
     EXPECT_TRUE(m_Audio->MusicPlaying()) << "the music asked for while the device opened was dropped";
     m_Audio->StopMusic();
     EXPECT_FALSE(m_Audio->MusicPlaying());

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 
+#include "TempFolder.h"
+#include "WaitFor.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -30,8 +32,7 @@ void WriteSquare(const fs::path& file, const char* fill) {
 class SdlDrawerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Folder = fs::temp_directory_path() / ("tapfall-drawer-" + std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
+        m_Folder = MakeTempFolder("tapfall-drawer");
         fs::create_directories(m_Folder / "art");
         WriteSquare(m_Folder / "art" / "red.svg", "#ff0000");
         WriteSquare(m_Folder / "art" / "blue.svg", "#0000ff");
@@ -172,13 +173,9 @@ TEST_F(SdlDrawerTest, ASpriteThatSettlesAtANewSizeGetsItsOwnRasterization) {
     candy->size = {2, 2};
     auto stand_in = Frame();
     EXPECT_EQ(At(stand_in, 32, 32), 0x0000ffu);
-    std::vector<uint32_t> f;
-    for (int i = 0; i < 400 && m_Drawer->cachedTextures() == before; ++i) {
-        f = Frame();
-        SDL_Delay(5);
-    }
-    ASSERT_GT(m_Drawer->cachedTextures(), before) << "the settled size was never rasterized";
-    f = Frame();
+    ASSERT_TRUE(WaitFor([&] { return m_Drawer->cachedTextures() > before; }, [&] { Frame(); }))
+        << "the settled size was never rasterized";
+    auto f = Frame();
     EXPECT_EQ(At(f, 16, 16), 0x0000ffu);
     EXPECT_EQ(At(f, 47, 47), 0x0000ffu);
     EXPECT_EQ(At(f, 15, 32), 0xff0000u);
@@ -294,12 +291,14 @@ protected:
     // stopped fading, with the red of one pixel in each.
     std::vector<uint32_t> Settle(int x, int y, std::vector<uint32_t>* reds) {
         std::vector<uint32_t> f;
-        for (int i = 0, idle = 0; i < 1000 && idle < 3; ++i) {
-            f = Frame();
-            if (reds) reds->push_back(Red(At(f, x, y)));
-            idle = m_Drawer->rasterizing() || m_Drawer->backdropFading() ? 0 : idle + 1;
-            SDL_Delay(2);
-        }
+        int idle = 0;
+        WaitFor([&] { return idle >= 3; },
+                [&] {
+                    f = Frame();
+                    if (reds) reds->push_back(Red(At(f, x, y)));
+                    idle = m_Drawer->rasterizing() || m_Drawer->backdropFading() ? 0 : idle + 1;
+                },
+                std::chrono::milliseconds(2));
         return f;
     }
     // The same scene drawn by a drawer that makes every picture at once.

@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "TempFolder.h"
 #include "board/Board.h"
 #include "editor/EditorScene.h"
 #include "editor/MapEditor.h"
@@ -54,8 +53,7 @@ protected:
         PlayerPrefs::Set(nullptr);
         Audio::Set(std::make_unique<HeadlessAudio>());
         GameManager::mapsArchivePath = std::string(TAPFALL_BIN_DIR) + "/no-such-folder/maps.sqlar";
-        m_Folder = fs::temp_directory_path() / ("tapfall-editor-scene-" + std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
+        m_Folder = MakeTempFolder("tapfall-editor-scene");
         MapInfo::SetLevelFolder(m_Folder.string());
         scene = BuildGameScene(LaunchOptions{});
         GameManager::Instance()->bundle = AssetArchive::FromMemory({{"base", Level(30)}, {"5", Level(15)}});

@@ -10,8 +10,7 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
+#include "TempFolder.h"
 #include "editor/MapEditor.h"
 #include "level/MapInfo.h"
 #include "platform/Archive.h"
@@ -71,9 +70,7 @@ std::string LevelThree() {
 class Editor : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Folder = fs::temp_directory_path() / ("tapfall-editor-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Folder);
+        m_Folder = MakeTempFolder("tapfall-editor");
         MapInfo::SetLevelFolder(m_Folder.string());
         GameManager::Instance()->bundle = AssetArchive::FromMemory({{"3", LevelThree()}});
         editor = MapEditor::Instance();

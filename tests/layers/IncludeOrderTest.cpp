@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -229,10 +231,7 @@ TEST(IncludeOrder, TheGameIncludesPointOnlyDownTheLayers) {
 class IncludeOrderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("tapfall-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = MakeTempFolder("tapfall-layers");
         Write("platform/Log.h", "#pragma once\n#include <string>\n");
         Write("board/Board.h", "#pragma once\n#include \"platform/Log.h\"\n");
         Write("ui/SoundManager.h", "#pragma once\n#include \"board/Board.h\"\n");

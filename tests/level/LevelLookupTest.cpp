@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "TempFolder.h"
 #include "level/MapInfo.h"
 #include "platform/Archive.h"
 #include "platform/DataDir.h"
@@ -142,9 +141,7 @@ TEST_F(LevelLookup, FileFormLookupKeepsPortals) {
 class LevelFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Root = fs::temp_directory_path() / ("tapfall_level_" + std::to_string(::getpid()) + "_" + test->name());
-        fs::remove_all(m_Root);
+        m_Root = MakeTempFolder("tapfall-level");
         m_Folder = m_Root / "levels";
         MapInfo::SetLevelFolder(m_Folder.string());
         m_PreviousDataDir = DataDir::Get();

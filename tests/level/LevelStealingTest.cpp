@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "level/LevelStealing.h"
 #include "level/MapInfo.h"
 #include "platform/Random.h"
@@ -567,7 +566,7 @@ TEST(LevelStealing, BrokenDocumentsAreRefusedNamingMemberAndProblem) {
 }
 
 TEST(LevelStealing, FindsOutsideFilesByLevelNumberAndWritesTheLevel) {
-    fs::path dir = fs::temp_directory_path() / ("tapfall-stealing-" + std::to_string(::getpid()));
+    fs::path dir = MakeTempFolder("tapfall-stealing");
     fs::create_directories(dir / "in");
     {
         std::ofstream(dir / "in" / "level_3") << Outside().Document().dump();

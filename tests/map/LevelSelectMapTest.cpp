@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "MainSceneTest.h"
+#include "TempFolder.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -83,7 +85,8 @@ TEST(LevelSelectDatabaseTest, TheShippedTableRepeatsItsFirstFiftyLevelsEveryFive
 }
 
 TEST(LevelSelectDatabaseTest, ABrokenTableIsNamedWithItsProblem) {
-    const std::string dir = testing::TempDir();
+    const TempFolder folder("tapfall-map-table");
+    const std::string& dir = folder.Path();
     struct Case {
         const char* name;
         const char* text;
@@ -111,36 +114,8 @@ TEST(LevelSelectDatabaseTest, ABrokenTableIsNamedWithItsProblem) {
 
 // ------------------------------------------------------------------ the map in the main scene
 
-class LevelSelectMapTest : public ::testing::Test {
+class LevelSelectMapTest : public MainSceneTest {
 protected:
-    HeadlessAudio* audio = nullptr;
-    GameScene s;
-
-    void SetUp() override {
-        Log::SetStderr(false);
-        PlayerPrefs::Set(nullptr);  // a fresh install
-        auto a = std::make_unique<HeadlessAudio>();
-        audio = a.get();
-        Audio::Set(std::move(a));
-        GameManager::mapsArchivePath = std::string(TAPFALL_FIXTURES) + "/game";
-        Device::SetNetworkReachable(true);
-        const Device::Clock::time_point start = Device::Clock::now();
-        Device::SetNowOverride([start] {
-            return start + std::chrono::duration_cast<Device::Clock::duration>(
-                               std::chrono::duration<double>(Time::unscaledTime));
-        });
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Screen::SetResolution(540, 960);
-        GameManager::mapsArchivePath.clear();
-        Device::ResetNetworkReachable();
-        Device::SetNowOverride(nullptr);
-        Audio::Set(nullptr);
-        PlayerPrefs::Set(nullptr);
-        Log::SetStderr(true);
-    }
-
     // A player on `current` with `unlocked` open and the given stars.
     void Progress(int current, int unlocked, const std::vector<std::pair<int, int>>& stars = {}) {
         PlayerPrefs::SetInt(KeyString::KEY_CURRENT_LEVEL, current);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "WaitFor.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -84,7 +85,7 @@ TEST_F(DeviceTest, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
     const std::string url = "https://example.com/a?b=1&c=$(touch${IFS}" + bin.Path() + "/pwned);d=`id`|x";
     ASSERT_TRUE(Device::IsOpenableURL(url));
     EXPECT_TRUE(Device::OpenURL(url));
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(record); })) << "the opener never ran";
     EXPECT_EQ(ReadFile(record), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(bin / "pwned"));
 }

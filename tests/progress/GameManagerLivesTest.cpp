@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -84,8 +84,7 @@ TEST_F(GameManagerLivesTest, AMissingLevelArchiveIsLoggedAndStartUpGoesOn) {
 
 // A level archive on disk, in the packed form the build makes (entries stored as is).
 TEST_F(GameManagerLivesTest, TheLevelArchiveIsOpenedFromTheConfiguredPath) {
-    auto folder = std::filesystem::temp_directory_path() / ("tapfall-gm-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    auto folder = MakeTempFolder("tapfall-gm");
     std::string path = (folder / "maps.sqlar").string();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "MainSceneTest.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
@@ -39,37 +40,17 @@ namespace {
 
 constexpr int kFps = 60;
 
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public MainSceneTest {
 protected:
-    HeadlessAudio* audio = nullptr;
     std::unique_ptr<AnalyticsCapture> events;
-    GameScene s;
 
     void SetUp() override {
-        Log::SetStderr(false);
-        PlayerPrefs::Set(nullptr);  // a fresh install
-        auto a = std::make_unique<HeadlessAudio>();
-        audio = a.get();
-        Audio::Set(std::move(a));
-        GameManager::mapsArchivePath = std::string(TAPFALL_FIXTURES) + "/game";
-        Device::SetNetworkReachable(true);
-        // The wall clock moves with the frames.
-        const Device::Clock::time_point start = Device::Clock::now();
-        Device::SetNowOverride([start] {
-            return start + std::chrono::duration_cast<Device::Clock::duration>(
-                               std::chrono::duration<double>(Time::unscaledTime));
-        });
+        MainSceneTest::SetUp();
         events = std::make_unique<AnalyticsCapture>();
     }
     void TearDown() override {
-        Engine::Reset();
+        MainSceneTest::TearDown();
         events.reset();
-        GameManager::mapsArchivePath.clear();
-        Device::ResetNetworkReachable();
-        Device::SetNowOverride(nullptr);
-        Audio::Set(nullptr);
-        PlayerPrefs::Set(nullptr);
-        Log::SetStderr(true);
     }
 
     void Build() {

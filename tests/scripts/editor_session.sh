@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 script_start editor_session "$@"
 game="$build/tapfall"
 need_built "$game"
-need_tools xvfb-run xdotool python3
+need_tools Xvfb xdotool python3
 export TAPFALL_GAME="$game" WORK="$work"
 
 # The session itself runs inside the virtual display.
@@ -20,14 +20,27 @@ cat >"$work/session.sh" <<'SESSION'
 set -u
 "$TAPFALL_GAME" --data-dir "$WORK/data" --editor 7 >"$WORK/game.out" 2>&1 &
 pid=$!
+# logged TEXT [N] [SECONDS]: waits until the game's log holds TEXT N times
+# (default once, up to a minute: the sanitizer build on a loaded machine is
+# slow to start and to build a board); false when it never does.
+logged() {
+  local n=${2:-1} until=$((SECONDS + ${3:-60}))
+  while [ $SECONDS -lt $until ]; do
+    [ "$(grep -c "$1" "$WORK/data/tapfall.log" 2>/dev/null)" -ge "$n" ] && return 0
+    kill -0 $pid 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 win=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   win=$(xdotool search --name Tapfall 2>/dev/null | head -1)
   [ -n "$win" ] && break
   sleep 0.2
 done
 [ -n "$win" ] || { echo "no window"; kill $pid; exit 1; }
-sleep 1.5
+logged "Level editor opened on level 7" || { echo "the editor did not open"; kill $pid; exit 1; }
+sleep 0.5
 at() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.08; }
 # The grid: 9 cells of about 53 points from (8, 55); row 4 from the top is y = 4.
 xdotool key --window "$win" i; sleep 0.2
@@ -39,18 +52,20 @@ at 34 80; xdotool click 1; sleep 0.2
 at 460 80; xdotool click 1; sleep 0.2
 at 460 508; xdotool click 1; sleep 0.2   # a third hole, undone next
 xdotool key --window "$win" ctrl+z; sleep 0.3
-xdotool key --window "$win" ctrl+s; sleep 0.6
+xdotool key --window "$win" ctrl+s
 # Saving may first list what the check found: save anyway.
-[ -f "$WORK/data/levels/7.json" ] || { xdotool key --window "$win" Return; sleep 0.5; }
-xdotool key --window "$win" F5; sleep 2.5
-xdotool key --window "$win" Escape; sleep 1.5
+logged "SAVE Map 7" 1 10 || { xdotool key --window "$win" Return; logged "SAVE Map 7"; }
+xdotool key --window "$win" F5
+logged "Play-test of level 7 started" && sleep 0.5
+xdotool key --window "$win" Escape
+logged "Level editor opened on level 7" 2 && sleep 0.5
 kill -0 $pid 2>/dev/null && echo "alive" >"$WORK/alive"
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null
 exit 0
 SESSION
 
-if ! timeout 120 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/session.sh" >"$work/session.out" 2>&1; then
+if ! with_display 540x960x24 timeout 120 bash "$work/session.sh" >"$work/session.out" 2>&1; then
   echo "editor_session: FAIL: the session did not run:"
   sed 's/^/    /' "$work/session.out" "$work/game.out" 2>/dev/null
   exit 1

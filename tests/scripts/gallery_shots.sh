@@ -10,14 +10,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 script_start gallery_shots "$@"
 game="$build/tapfall"
 need_built "$game" "configure with -DTAPFALL_SDL=ON"
-need_tools xvfb-run "is not installed (scripts/setup.sh installs it)"
+need_tools Xvfb "is not installed (scripts/setup.sh installs it)"
 
-# "PATH WIDTH HEIGHT COLOURS" for each PNG given, by the shared reader; a file
-# it cannot read gives "PATH error the_problem".
-png_stats() {
+# "PATH WIDTH HEIGHT COLOURS" for each PNG given; a file it cannot read gives
+# "PATH error the_problem".
+page_stats() {
   local f out
   for f in "$@"; do
-    if out=$(perl "$(dirname "${BASH_SOURCE[0]}")/lib/pngstats.pl" "$f" 2>&1); then
+    if out=$(png_stats "$f" 2>&1); then
       read -r w h c _ <<<"$out"
       echo "$f $w $h $c"
     else
@@ -28,7 +28,7 @@ png_stats() {
 
 # --- every page, saved -----------------------------------------------------------
 shots="$work/shots"
-timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+with_display 1280x1024x24 timeout 300 \
   "$game" --gallery --data-dir "$work/data" --window 360x640 --frames 20 --screenshot "$shots" \
   >"$work/run.out" 2>"$work/run.err"
 rc=$?
@@ -53,7 +53,10 @@ else
   for name in board-1 colour-check anim-explode anim-popups particles editor; do
     ls "$shots"/page-*-"$name".png >/dev/null 2>&1 || fail "no page $name was saved"
   done
-  saved=$(grep -c "screenshot saved" "$work/run.err" || true)
+  # The developer log in the data folder, not the terminal: while the sound
+  # device opens on its thread the sound libraries' stderr is muted, and a
+  # line the game prints meanwhile does not reach the terminal.
+  saved=$(grep -c "screenshot saved" "$work/data/tapfall.log" || true)
   [ "$saved" = "$count" ] || fail "the log names $saved saved screenshots for $count files"
   # shellcheck disable=SC2086
   while read -r path w h colours; do
@@ -66,13 +69,13 @@ else
     # A page of pictures, labels and panels has hundreds of colours; a blank
     # or broken page a handful.
     [ "$colours" -ge 500 ] || fail "$base has only $colours colours: the page drew (almost) nothing"
-  done < <(png_stats $files)
+  done < <(page_stats $files)
   echo "gallery_shots: $count pages saved and checked"
 fi
 
 # --- a folder that cannot be made ---------------------------------------------------
 touch "$work/plain-file"
-timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+with_display 1280x1024x24 timeout 60 \
   "$game" --gallery --data-dir "$work/data" --screenshot "$work/plain-file/shots" \
   >"$work/bad.out" 2>"$work/bad.err"
 rc=$?

@@ -13,17 +13,12 @@ script_start home_screenshot "$@"
 source_dir=$source
 game="$build/tapfall"
 need_built "$game" "configure with -DTAPFALL_SDL=ON"
-need_tools xvfb-run
-
-# "WIDTH HEIGHT COLOURS HUES" of a PNG, by the shared reader.
-png_colours() {
-  perl "$(dirname "${BASH_SOURCE[0]}")/lib/pngstats.pl" "$1"
-}
+need_tools Xvfb
 
 run_game() {  # name, data folder, arguments...
   local name=$1 data=$2
   shift 2
-  timeout 120 xvfb-run -a "$game" --data-dir "$data" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  with_display timeout 120 "$game" --data-dir "$data" "$@" >"$work/$name.out" 2>"$work/$name.err"
 }
 
 # --- the home screen ----------------------------------------------------------
@@ -35,7 +30,7 @@ if [ $rc -ne 0 ]; then
   sed 's/^/    /' "$work/home.err"
 elif [ ! -s "$shot" ]; then
   fail "no screenshot was written to $shot"
-elif ! stats=$(png_colours "$shot" 2>&1); then
+elif ! stats=$(png_stats "$shot" 2>&1); then
   fail "the screenshot is not a readable PNG: $stats"
 else
   read -r w h colours _ <<<"$stats"

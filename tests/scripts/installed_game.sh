@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 script_start installed_game "$@"
 source_dir=$(cd "$source" && pwd -P)
 need_built "$build/tapfall"
-need_tools xvfb-run
+need_tools Xvfb
 
 prefix="$work/prefix"
 if ! cmake --install "$build" --prefix "$prefix" >"$work/install.out" 2>&1; then
@@ -46,15 +46,15 @@ grep -Eq '^tapfall [0-9]+\.[0-9]+\.[0-9]+$' "$work/version.out" || fail "--versi
 
 # Run from an unrelated folder with no hint where the data is.
 shot="$work/home.png"
-(cd "$work" && env -u TAPFALL_GAME_DATA XDG_CACHE_HOME="$work/cache" timeout 120 \
-  xvfb-run -a -s "-screen 0 540x960x24" "$prefix/bin/tapfall" --data-dir "$work/data" --seed 3 \
+(cd "$work" && with_display 540x960x24 env -u TAPFALL_GAME_DATA XDG_CACHE_HOME="$work/cache" timeout 120 \
+  "$prefix/bin/tapfall" --data-dir "$work/data" --seed 3 \
   --screenshot "$shot" --frames 30 >"$work/run.out" 2>"$work/run.err")
 rc=$?
 if [ $rc -ne 0 ]; then
   fail "the installed game exited with $rc"
   sed 's/^/    /' "$work/run.err"
 else
-  read -r w h colours _ < <(perl "$source_dir/tests/scripts/lib/pngstats.pl" "$shot") || fail "no readable screenshot"
+  read -r w h colours _ < <(png_stats "$shot") || fail "no readable screenshot"
   [ "${colours:-0}" -ge 1500 ] || fail "the installed game's home screen has only ${colours:-0} colours"
   ! grep -q "missing picture\|cannot read picture\|cannot load sound" "$work/run.err" ||
     fail "the installed game misses some of its data: $(grep -m3 'missing\|cannot' "$work/run.err")"
@@ -65,15 +65,15 @@ fi
 
 # With a sound device (SDL's dummy driver here) the sound library is found
 # and the device opens while the home screen runs.
-(cd "$work" && env -u TAPFALL_GAME_DATA SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cache" timeout 120 \
-  xvfb-run -a -s "-screen 0 540x960x24" "$prefix/bin/tapfall" --data-dir "$work/data" --seed 3 --frames 240 \
+(cd "$work" && with_display 540x960x24 env -u TAPFALL_GAME_DATA SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cache" \
+  timeout 120 "$prefix/bin/tapfall" --data-dir "$work/data" --seed 3 --frames 240 \
   >"$work/sound.out" 2>"$work/sound.err")
 grep -q "audio: sound device open" "$work/sound.err" ||
   fail "the sound device did not open with the dummy driver: $(grep -m2 'audio' "$work/sound.err")"
 
 # The data folder gone: one clear line naming it, not a screen of placeholders.
 mv "$prefix/share/tapfall" "$prefix/share/tapfall-away"
-env -u TAPFALL_GAME_DATA timeout 60 xvfb-run -a "$prefix/bin/tapfall" --data-dir "$work/data" --frames 2 \
+with_display env -u TAPFALL_GAME_DATA timeout 60 "$prefix/bin/tapfall" --data-dir "$work/data" --frames 2 \
   >"$work/nodata.out" 2>"$work/nodata.err"
 rc=$?
 [ $rc -ne 0 ] || fail "without its data the game exited with 0"

@@ -8,11 +8,10 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 script_start level_screenshot "$@"
 game="$build/tapfall"
-stats="$source/tests/scripts/lib/pngstats.pl"
 need_built "$game"
-need_tools xvfb-run
+need_tools Xvfb
 
-if ! timeout 120 xvfb-run -a "$game" --data-dir "$work/data" --seed 7 --level 1 \
+if ! with_display timeout 120 "$game" --data-dir "$work/data" --seed 7 --level 1 \
     --screenshot "$work/level.png" --frames 90 >"$work/out.txt" 2>&1; then
   echo "level_screenshot: FAIL: tapfall --level 1 did not finish cleanly:"
   sed 's/^/    /' "$work/out.txt"
@@ -20,7 +19,7 @@ if ! timeout 120 xvfb-run -a "$game" --data-dir "$work/data" --seed 7 --level 1 
 fi
 
 # The 9 x 9 board sits in the middle band of the portrait frame.
-read -r width height colours hues < <(perl "$stats" "$work/level.png" 0.03 0.25 0.97 0.78) || {
+read -r width height colours hues < <(png_stats "$work/level.png" 0.03 0.25 0.97 0.78) || {
   echo "level_screenshot: FAIL: could not read the screenshot"
   exit 1
 }

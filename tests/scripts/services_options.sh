@@ -11,12 +11,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 script_start services_options "$@"
 game="$build/tapfall"
 need_built "$game" "configure with -DTAPFALL_SDL=ON"
-need_tools xvfb-run
+need_tools Xvfb
 
 run_game() {  # name, data folder, arguments...
   local name=$1 data=$2
   shift 2
-  timeout 120 xvfb-run -a "$game" --data-dir "$data" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  with_display timeout 120 "$game" --data-dir "$data" "$@" >"$work/$name.out" 2>"$work/$name.err"
 }
 
 # --- nothing scheduled before the first run; the list needs no display -------

@@ -10,19 +10,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 script_start window_smoke "$@"
 game="$build/tapfall"
 need_built "$game" "configure with -DTAPFALL_SDL=ON"
-need_tools xvfb-run "is not installed (scripts/setup.sh installs it)"
-
-# "WIDTH HEIGHT COLOURS HUES" of a PNG, by the shared reader.
-png_stats() {
-  perl "$(dirname "${BASH_SOURCE[0]}")/lib/pngstats.pl" "$1"
-}
+need_tools Xvfb "is not installed (scripts/setup.sh installs it)"
 
 # --- a frame under a virtual display ------------------------------------------
 check_frame() {  # name, expected "W H", extra arguments...
   local name=$1 size=$2
   shift 2
   local shot="$work/$name.png"
-  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  with_display 1280x1024x24 timeout 120 \
     "$game" --data-dir "$work/data" --seed 7 --screenshot "$shot" --frames 10 "$@" \
     >"$work/$name.out" 2>"$work/$name.err"
   local rc=$?
@@ -44,7 +39,8 @@ check_frame() {  # name, expected "W H", extra arguments...
   [ "$w $h" = "$size" ] || fail "$name: the frame is ${w}x$h, expected ${size/ /x}"
   # The first scene has pictures, text and a panel: far more than a few colours.
   [ "$colours" -ge 64 ] || fail "$name: the frame has only $colours colours: nothing was drawn"
-  grep -q "screenshot saved" "$work/$name.err" || fail "$name: no log line about the saved screenshot"
+  # In the developer log (the terminal misses lines while the sound device opens).
+  grep -q "screenshot saved to $shot" "$work/data/tapfall.log" || fail "$name: no log line about the saved screenshot"
   echo "window_smoke: $name: ${w}x$h frame with $colours colours"
 }
 

@@ -1,5 +1,4 @@
 // The analytics stand-in: one JSON line per event in the data folder.
-#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "platform/DataDir.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -19,10 +19,7 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::Set(nullptr);
-        folder = ::testing::TempDir() + "analytics_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = MakeTempFolder("tapfall-analytics").string();
         DataDir::Set(folder);
         path = folder + "/" + Analytics::kFileName;
     }

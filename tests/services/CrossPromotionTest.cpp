@@ -1,11 +1,11 @@
 // The panel of the publisher's other games and its local promotion service.
-#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -97,7 +97,8 @@ TEST_F(CrossPromotionTest, TheListLeavesOutTheGameItselfAndABrokenOneIsRefused) 
         EXPECT_THAT(problem, HasSubstr(c.why));
     }
 
-    const std::string path = ::testing::TempDir() + "promotions_" + std::to_string(::getpid()) + ".json";
+    const TempFolder folder("tapfall-promotions");
+    const std::string path = folder / "promotions.json";
     std::ofstream(path) << "not a list";
     LogCapture log;
     EXPECT_FALSE(CrossPromotion::Answer("com.tapfall.game", path).has_value());

@@ -1,6 +1,5 @@
 // The remote settings as the stand-in service delivers them: every key, a
 // file changed while the game runs, a broken file.
-#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "services/LocalAdNetwork.h"
@@ -21,10 +21,7 @@ class RemoteSettingsUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        folder = ::testing::TempDir() + "remote_update_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = MakeTempFolder("tapfall-remote-update").string();
         path = folder + "/" + RemoteSettingsHandler::kFileName;
         handler = GameObject::Create("Settings")->AddComponent<RemoteSettingsHandler>();
         handler->m_SourcePath = path;

@@ -1,11 +1,11 @@
 // The outside services as the main scene puts them together: the launch
 // options, the home interstitial, and reminders following the settings.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -29,10 +29,7 @@ protected:
         Log::SetStderr(false);
         PlayerPrefs::Set(nullptr);
         GameManager::mapsArchivePath = std::string(TAPFALL_BIN_DIR) + "/no-such-folder/maps.sqlar";
-        folder = ::testing::TempDir() + "services_scene_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = MakeTempFolder("tapfall-services-scene").string();
     }
     void TearDown() override {
         Engine::Reset();

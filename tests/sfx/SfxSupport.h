@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace sfxtest {
 
 namespace fs = std::filesystem;
@@ -36,13 +38,7 @@ inline std::vector<uint8_t> ReadBytes(const fs::path& p) {
 // A folder that removes itself.
 class TempDir {
 public:
-    explicit TempDir(const std::string& tag) {
-        static int counter = 0;
-        m_Path = fs::temp_directory_path() /
-                 ("tapfall-sfx-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(m_Path);
-        fs::create_directories(m_Path);
-    }
+    explicit TempDir(const std::string& tag) : m_Path(MakeTempFolder("tapfall-sfx-" + tag)) {}
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(m_Path, ec);

@@ -219,9 +219,7 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
                 continue;
             pixels = std::max(w, h);
         } else if (d.kind == DrawKind::UIImage) {
-            const UIImageBox box = PlaceUIImage(d, m_ScreenH);
-            pixels = box.sliced ? std::max(box.natural.x, box.natural.y) * (d.canvas ? d.canvas->scaleFactor() : 1.f)
-                                : std::max(box.w, box.h);
+            pixels = PlaceUIImage(d, m_ScreenH).pixels;
         } else {
             continue;
         }
@@ -636,39 +634,15 @@ void SdlDrawer::DrawUIText(const DrawItem& d) {
 }
 
 void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, float h, const DrawItem& d) {
-    float hw = w / 2, hh = h / 2;
-    float cx = x + hw, cy = y + hh;
-    const float originAngles[4] = {270.f, 0.f, 90.f, 180.f};  // bottom, right, top, left (y up)
-    float start = originAngles[std::clamp(d.fillOrigin, 0, 3)];
-    float sweep = 360.f * d.fillAmount * (d.fillClockwise ? -1.f : 1.f);
-    // Sample the start, every rectangle corner inside the sweep, and the end.
-    std::vector<float>& angles = m_FillAngles;
-    std::vector<float>& corners = m_FillCorners;
-    angles.assign(1, start);
-    corners.clear();
-    float cornerBase = std::atan2(hh, hw) * Mathf::Rad2Deg;
-    for (float c : {cornerBase, 180 - cornerBase, 180 + cornerBase, 360 - cornerBase}) {
-        float rel = std::fmod(c - start + 720.f, 360.f);  // counter-clockwise distance from start
-        float along = d.fillClockwise ? std::fmod(360.f - rel, 360.f) : rel;
-        if (along > 0 && along < std::fabs(sweep)) corners.push_back(along);
-    }
-    std::sort(corners.begin(), corners.end());
-    for (float a : corners) angles.push_back(start + (d.fillClockwise ? -a : a));
-    angles.push_back(start + sweep);
-
-    auto boundary = [&](float deg) {
-        float r = deg * Mathf::Deg2Rad;
-        float dx = std::cos(r), dy = std::sin(r);
-        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
-                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
-        return Vector2{dx * t, dy * t};
-    };
+    const float hw = w / 2, hh = h / 2;
+    const float cx = x + hw, cy = y + hh;
+    const RadialFill fill = SweepUIImage(d, w, h);
     SDL_Color col = ToSdl(d.color);
     std::vector<SDL_Vertex>& v = m_FillVertices;
     v.clear();
     v.push_back(SDL_Vertex{{cx, cy}, col, {0.5f, 0.5f}});
-    for (float a : angles) {
-        Vector2 p = boundary(a);
+    for (int i = 0; i < fill.count; ++i) {
+        const Vector2 p = fill.points[i];
         v.push_back(SDL_Vertex{{cx + p.x, cy - p.y}, col, {(p.x + hw) / w, (hh - p.y) / h}});
     }
     std::vector<int>& idx = m_FillIndices;
@@ -684,14 +658,10 @@ void SdlDrawer::DrawRadialFill(SDL_Texture* tex, float x, float y, float w, floa
 void SdlDrawer::DrawUIImage(const DrawItem& d) {
     const UIImageBox box = PlaceUIImage(d, m_ScreenH);
     const float x = box.x, y = box.y, w = box.w, h = box.h;
-    const bool sliced = box.sliced;
-    const Vector2 natural = box.natural;
     SDL_Texture* tex = m_White;
     int tw = 1, th = 1;
-    float canvasScale = d.canvas ? d.canvas->scaleFactor() : 1.f;
     if (!d.sprite.empty()) {
-        float pixels = sliced ? std::max(natural.x, natural.y) * canvasScale : std::max(w, h);
-        Picture* p = GetPicture(d.sprite, pixels);
+        Picture* p = GetPicture(d.sprite, box.pixels);
         if (!p) {
             DrawPlaceholder({x + w / 2, y + h / 2}, {w, h}, 0, d.sprite);
             return;
@@ -702,33 +672,19 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
         th = p->h;
     }
     Tint(tex, d.color);
-    float f = d.fillAmount;
-    if (f < 1) {
+    if (d.fillAmount < 1) {
         if (d.fillMethod == int(UIImage::FillMethod::Radial360)) {
             DrawRadialFill(tex, x, y, w, h, d);
             return;
         }
-        SDL_Rect src{0, 0, tw, th};
-        SDL_FRect dst{x, y, w, h};
-        if (d.fillMethod == int(UIImage::FillMethod::Horizontal)) {
-            dst.w = w * f;
-            src.w = std::max(1, int(std::lround(tw * f)));
-            if (d.fillOrigin == 1) {
-                dst.x = x + w - dst.w;
-                src.x = tw - src.w;
-            }
-        } else {
-            dst.h = h * f;
-            src.h = std::max(1, int(std::lround(th * f)));
-            if (d.fillOrigin == 0) {  // from the bottom
-                dst.y = y + h - dst.h;
-                src.y = th - src.h;
-            }
-        }
+        const LinearFill fill = FillUIImage(d, box);
+        SDL_Rect src;
+        fill.SourcePixels(tw, th, &src.x, &src.y, &src.w, &src.h);
+        SDL_FRect dst{fill.x, fill.y, fill.w, fill.h};
         SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
         return;
     }
-    if (!sliced || d.sprite.empty()) {
+    if (!box.sliced || d.sprite.empty()) {
         if (!d.sprite.empty() && std::fabs(float(tw) - w) <= 1.f && std::fabs(float(th) - h) <= 1.f) {
             // At its own size: a plain copy, pixel for pixel.
             SDL_Rect dst{int(std::lround(x + (w - float(tw)) / 2)), int(std::lround(y + (h - float(th)) / 2)), tw, th};
@@ -739,32 +695,19 @@ void SdlDrawer::DrawUIImage(const DrawItem& d) {
         SDL_RenderCopyF(m_Renderer, tex, nullptr, &dst);
         return;
     }
-    // Nine pieces: corners keep their size, edges stretch one way, the middle both.
-    float toTex = natural.x > 0 ? float(tw) / natural.x : 1.f;
-    float sL = d.borderLeft / canvasScale * toTex, sR = d.borderRight / canvasScale * toTex;
-    float sT = d.borderTop / canvasScale * toTex, sB = d.borderBottom / canvasScale * toTex;
-    float dL = d.borderLeft, dR = d.borderRight, dT = d.borderTop, dB = d.borderBottom;
-    if (dL + dR > w && dL + dR > 0) {
-        float k = w / (dL + dR);
-        dL *= k;
-        dR *= k;
+    // Nine pieces; the picture's borders in texture pixels, the texture being
+    // the picture rasterized at its size on the canvas.
+    const NineSlice slice = SliceUIImage(d, box);
+    const float toTex = box.natural.x > 0 ? float(tw) / box.natural.x : 1.f;
+    const float sL = slice.left * toTex, sR = slice.right * toTex;
+    const float sT = slice.top * toTex, sB = slice.bottom * toTex;
+    const int ix[4] = {0, int(std::lround(sL)), int(std::lround(float(tw) - sR)), tw};
+    const int iy[4] = {0, int(std::lround(sT)), int(std::lround(float(th) - sB)), th};
+    int dx[4], dy[4];
+    for (int i = 0; i < 4; ++i) {
+        dx[i] = int(slice.x[i]);
+        dy[i] = int(slice.y[i]);
     }
-    if (dT + dB > h && dT + dB > 0) {
-        float k = h / (dT + dB);
-        dT *= k;
-        dB *= k;
-    }
-    const float sx[4] = {0, sL, float(tw) - sR, float(tw)};
-    const float sy[4] = {0, sT, float(th) - sB, float(th)};
-    // The piece edges are snapped to whole pixels, shared by the pieces on
-    // both sides: each piece rounded on its own leaves a one-pixel seam
-    // between them with the software renderer.
-    const int dx[4] = {int(std::lround(x)), int(std::lround(x + dL)), int(std::lround(x + w - dR)),
-                       int(std::lround(x + w))};
-    const int dy[4] = {int(std::lround(y)), int(std::lround(y + dT)), int(std::lround(y + h - dB)),
-                       int(std::lround(y + h))};
-    const int ix[4] = {0, int(std::lround(sx[1])), int(std::lround(sx[2])), tw};
-    const int iy[4] = {0, int(std::lround(sy[1])), int(std::lround(sy[2])), th};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             SDL_Rect src{ix[c], iy[r], ix[c + 1] - ix[c], iy[r + 1] - iy[r]};

@@ -212,7 +212,6 @@ private:
     std::vector<RasterJob> m_Jobs;
     std::vector<TextJob> m_TextJobs;
     // Scratch space of radial fills, kept so a warm frame allocates nothing.
-    std::vector<float> m_FillAngles, m_FillCorners;
     std::vector<SDL_Vertex> m_FillVertices;
     std::vector<int> m_FillIndices;
     struct PendingRaster {

@@ -103,92 +103,45 @@ void WebDrawer::DrawTextBox(const DrawItem& d, float left, float top, float widt
 void WebDrawer::DrawUIImage(const DrawItem& d) {
     const UIImageBox box = PlaceUIImage(d, m_ScreenH);
     const float x = box.x, y = box.y, w = box.w, h = box.h;
-    const bool sliced = box.sliced;
-    const Vector2 natural = box.natural;
     if (w <= 0 || h <= 0) return;
-    float canvasScale = d.canvas ? d.canvas->scaleFactor() : 1.f;
     int sprite = kPlain;
     if (!d.sprite.empty()) {
         if (!Sprites::Exists(d.sprite)) return Placeholder({x + w / 2, y + h / 2}, {w, h}, 0, d.sprite);
         sprite = SpriteId(d.sprite);
     }
-    float px = sliced ? std::max(natural.x, natural.y) * canvasScale : std::max(w, h);
+    const float px = box.pixels;
     auto part = [&](float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh) {
         if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
         Push({float(kPart), float(sprite), px, sx, sy, sw, sh, dx, dy, dw, dh});
         PushColor(d.color);
     };
-    float f = d.fillAmount;
-    if (f < 1) {
-        if (f <= 0) return;
+    if (d.fillAmount < 1) {
+        if (d.fillAmount <= 0) return;
         if (d.fillMethod == int(UIImage::FillMethod::Radial360)) {
-            // The clip polygon: the centre, the start, every corner inside the sweep, the end.
-            float hw = w / 2, hh = h / 2, cx = x + hw, cy = y + hh;
-            const float originAngles[4] = {270.f, 0.f, 90.f, 180.f};  // bottom, right, top, left (y up)
-            float start = originAngles[std::clamp(d.fillOrigin, 0, 3)];
-            float sweep = 360.f * f * (d.fillClockwise ? -1.f : 1.f);
-            std::vector<float> angles{start}, corners;
-            float cornerBase = std::atan2(hh, hw) * Mathf::Rad2Deg;
-            for (float c : {cornerBase, 180 - cornerBase, 180 + cornerBase, 360 - cornerBase}) {
-                float rel = std::fmod(c - start + 720.f, 360.f);
-                float along = d.fillClockwise ? std::fmod(360.f - rel, 360.f) : rel;
-                if (along > 0 && along < std::fabs(sweep)) corners.push_back(along);
-            }
-            std::sort(corners.begin(), corners.end());
-            for (float a : corners) angles.push_back(start + (d.fillClockwise ? -a : a));
-            angles.push_back(start + sweep);
+            // The clip polygon: the centre, then the outline of the sweep.
+            const float cx = x + w / 2, cy = y + h / 2;
+            const RadialFill fill = SweepUIImage(d, w, h);
             Push({float(kRadial), float(sprite), px, x, y, w, h});
             PushColor(d.color);
-            Push({float(angles.size() + 1), cx, cy});
-            for (float deg : angles) {
-                float r = deg * Mathf::Deg2Rad, dx = std::cos(r), dy = std::sin(r);
-                float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
-                                   std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
-                Push({cx + dx * t, cy - dy * t});
-            }
+            Push({float(fill.count + 1), cx, cy});
+            for (int i = 0; i < fill.count; ++i) Push({cx + fill.points[i].x, cy - fill.points[i].y});
             return;
         }
-        if (d.fillMethod == int(UIImage::FillMethod::Horizontal)) {
-            float dw = w * f;
-            if (d.fillOrigin == 1)
-                part(1 - f, 0, f, 1, x + w - dw, y, dw, h);
-            else
-                part(0, 0, f, 1, x, y, dw, h);
-        } else {
-            float dh = h * f;
-            if (d.fillOrigin == 0)  // from the bottom
-                part(0, 1 - f, 1, f, x, y + h - dh, w, dh);
-            else
-                part(0, 0, 1, f, x, y, w, dh);
-        }
+        const LinearFill fill = FillUIImage(d, box);
+        part(fill.srcX, fill.srcY, fill.srcW, fill.srcH, fill.x, fill.y, fill.w, fill.h);
         return;
     }
-    if (!sliced || d.sprite.empty()) return part(0, 0, 1, 1, x, y, w, h);
-    // Nine pieces: corners keep their size, edges stretch one way, the middle
-    // both. The borders are canvas pixels; in the picture they are natural
-    // pixels (borders / canvas scale).
-    float sL = d.borderLeft / canvasScale / natural.x, sR = d.borderRight / canvasScale / natural.x;
-    float sT = d.borderTop / canvasScale / natural.y, sB = d.borderBottom / canvasScale / natural.y;
-    float dL = d.borderLeft, dR = d.borderRight, dT = d.borderTop, dB = d.borderBottom;
-    if (dL + dR > w && dL + dR > 0) {
-        float k = w / (dL + dR);
-        dL *= k;
-        dR *= k;
-    }
-    if (dT + dB > h && dT + dB > 0) {
-        float k = h / (dT + dB);
-        dT *= k;
-        dB *= k;
-    }
+    if (!box.sliced || d.sprite.empty()) return part(0, 0, 1, 1, x, y, w, h);
+    // Nine pieces; the picture's borders in fractions of its size.
+    const NineSlice slice = SliceUIImage(d, box);
+    const float sL = slice.left / box.natural.x, sR = slice.right / box.natural.x;
+    const float sT = slice.top / box.natural.y, sB = slice.bottom / box.natural.y;
     const float sx[4] = {0, sL, 1 - sR, 1};
     const float sy[4] = {0, sT, 1 - sB, 1};
-    // Whole-pixel edges shared by neighbouring pieces: no seams between them.
-    const float dx[4] = {std::round(x), std::round(x + dL), std::round(x + w - dR), std::round(x + w)};
-    const float dy[4] = {std::round(y), std::round(y + dT), std::round(y + h - dB), std::round(y + h)};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            part(sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r], dx[c], dy[r], dx[c + 1] - dx[c],
-                 dy[r + 1] - dy[r]);
+            part(sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r], slice.x[c], slice.y[r],
+                 slice.x[c + 1] - slice.x[c], slice.y[r + 1] - slice.y[r]);
 }
 
 void WebDrawer::Build(const std::vector<DrawItem>& items) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame's draw list on the page's 2D canvas. The geometry is worked
-// out here, as the desktop drawer does it (centres, rotations, 9-slice pieces,
-// fills, text boxes), and goes to the page as one list of numbers per frame;
+// out here (centres, rotations, text boxes; UI images, their 9-slice pieces
+// and fills as platform/Render places them for the desktop drawer too), and
+// goes to the page as one list of numbers per frame;
 // the page's script rasterizes each SVG picture through the browser at the
 // size it is drawn, tints it and lays out the text with the game's font.
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -6,14 +7,24 @@
 #include <optional>
 #include <string>
 
+// A new, empty folder of its own under the temporary folder, named
+// "<prefix>-" and six random characters. Test programs run side by side (and
+// next to other checkouts' tests on the same machine, where process ids are
+// reused or come from other namespaces), so a name made of the process id
+// alone may meet another test's folder, or one a crashed run left behind.
+inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror(("cannot make a temporary folder " + pattern).c_str());
+        std::abort();
+    }
+    return pattern;
+}
+
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tapfall-persist-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        m_Path = pattern;
-    }
+    explicit TempFolder(const std::string& prefix = "tapfall-test") : m_Path(MakeTempFolder(prefix).string()) {}
     ~TempFolder() {
         std::error_code ec;
         std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
