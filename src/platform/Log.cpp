@@ -4,15 +4,38 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#define TAPFALL_OWN_STDERR 1
+#endif
 
 namespace {
 struct LogState {
     bool toStderr = true;
     std::FILE* file = nullptr;
+    // The log's own copy of the process's stderr, taken when the log first
+    // runs: muting stderr for a while (the sound libraries' chatter while
+    // they probe a device on another thread) must not swallow the game's
+    // own lines written meanwhile.
+    std::FILE* err = stderr;
     int nextId = 1;
     std::map<int, Log::Listener> listeners;
+    LogState() {
+#if TAPFALL_OWN_STDERR
+        const int fd = dup(2);
+        if (fd >= 0) {
+            if (std::FILE* own = fdopen(fd, "w")) {
+                std::setvbuf(own, nullptr, _IONBF, 0);
+                err = own;
+            } else {
+                close(fd);
+            }
+        }
+#endif
+    }
     ~LogState() {
         if (file) std::fclose(file);
+        if (err != stderr) std::fclose(err);
     }
 };
 LogState& State() {
@@ -30,7 +53,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, const std::string& line) {
     LogState& s = State();
-    if (s.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
+    if (s.toStderr) std::fprintf(s.err, "%s%s\n", Prefix(level), line.c_str());
     if (s.file) {
         std::time_t now = std::time(nullptr);
         std::tm tm{};
@@ -57,6 +80,8 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
+
+void Log::KeepStderr() { State(); }
 
 int Log::AddListener(Listener listener) {
     LogState& s = State();

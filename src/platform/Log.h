@@ -18,6 +18,9 @@ public:
     // Where lines go. Opening a file appends to it; an empty path closes it.
     static bool OpenFile(const std::string& path);
     static void SetStderr(bool on);
+    // The log writes to its own copy of stderr, taken the first time it is
+    // used; this takes it now, before stderr is pointed elsewhere for a while.
+    static void KeepStderr();
 
     using Listener = std::function<void(LogLevel, const std::string&)>;
     // Returns an id for RemoveListener.

@@ -24,6 +24,7 @@ class QuietStderr {
 public:
     QuietStderr() {
 #if defined(__unix__)
+        Log::KeepStderr();  // the game's own lines still reach the terminal
         std::fflush(stderr);
         m_Saved = dup(2);
         int null = open("/dev/null", O_WRONLY);
