@@ -443,18 +443,45 @@ void BoardObject::LateUpdate() {
     // Pieces lower and further left are drawn in front, so that a piece's
     // overhanging art lies over its neighbours' the same way everywhere.
     // One walk up the parents does the work of position() and SetDepth(), with
-    // the very same sums in the same order.
+    // the very same sums in the same order. This runs for every piece on the
+    // board every frame, so the usual case (the piece straight under the
+    // board's root, which is not turned) is spelt out on its own, and the
+    // parents are read from the objects themselves rather than through
+    // Transform::parent().
     Transform& t = transform();
+    const GameObject* first = gameObject()->parent();
+    if (!first) {
+        t.localPosition.z = -(t.localPosition.x + t.localPosition.y + 5);
+        return;
+    }
+    if (!first->parent()) {
+        const Transform& a = first->transform;
+        const Vector3 l = t.localPosition;
+        const float sx = l.x * a.localScale.x, sy = l.y * a.localScale.y;
+        float x, y;
+        if (a.localRotation == 0) {
+            const float r = a.localRotation;
+            x = a.localPosition.x + sx - sy * r;
+            y = a.localPosition.y + sx * r + sy;
+        } else {
+            const float rad = a.localRotation * Mathf::Deg2Rad;
+            const float c = std::cos(rad), r = std::sin(rad);
+            x = a.localPosition.x + sx * c - sy * r;
+            y = a.localPosition.y + sx * r + sy * c;
+        }
+        t.localPosition.z = -(x + y + 5) - a.localPosition.z;
+        return;
+    }
     constexpr int kKept = 8;
     const Transform* above[kKept];
     int n = 0;
-    for (const Transform* a = t.parent(); a; a = a->parent()) {
+    for (const GameObject* a = first; a; a = a->parent()) {
         if (n == kKept) {
             const Vector3 p = t.position();
             t.SetDepth(-(p.x + p.y + 5));
             return;
         }
-        above[n++] = a;
+        above[n++] = &a->transform;
     }
     Vector3 p = t.localPosition;
     for (int i = 0; i < n; ++i) {
