@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "pieces/Balloon.h"
 #include "pieces/BoardObject.h"
+#include "pieces/Candle.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -95,6 +97,98 @@ TEST_F(PieceDepth, TheDepthIsExactlyTheOneTheTransformGivesForEveryShapeOfParent
         }
         Engine::Reset();
     }
+}
+
+// The depth a piece should have where it stands now.
+float DepthAt(GameObject* piece) {
+    const Vector3 world = piece->transform.position();
+    const float kept = piece->transform.localPosition.z;
+    piece->transform.SetDepth(-(world.x + world.y + 5));
+    const float want = piece->transform.localPosition.z;
+    piece->transform.localPosition.z = kept;
+    return want;
+}
+
+// One of the shown pieces places them all; whichever it is, and whichever
+// pieces leave or come back, every shown piece is placed in every frame.
+TEST_F(PieceDepth, EveryShownPieceIsPlacedWhicheverPiecesLeaveOrComeBack) {
+    GameObject* board = GameObject::Create("Board");
+    board->transform.localPosition = {-4, -3.5f, 0.5f};
+    board->transform.localScale = {0.9f, 0.9f, 1};
+    std::vector<GameObject*> pieces;
+    for (int i = 0; i < 4; ++i) {
+        pieces.push_back(GameObject::Create("Piece", board));
+        pieces.back()->AddComponent<PlainPiece>();
+    }
+    float step = 0;
+    auto moveAllAndCheck = [&](const char* when) {
+        SCOPED_TRACE(when);
+        step += 0.37f;
+        for (GameObject* g : pieces) g->transform.localPosition = {step, 2 * step, 40};
+        Engine::Frame();
+        for (GameObject* g : pieces)
+            if (g->GetComponent<PlainPiece>()->isActiveAndEnabled()) {
+                EXPECT_EQ(g->transform.localPosition.z, DepthAt(g));
+            } else {
+                EXPECT_EQ(g->transform.localPosition.z, 40);  // switched off: left alone
+            }
+    };
+    Engine::Frame();
+    moveAllAndCheck("all shown");
+    pieces[0]->SetActive(false);  // the first shown leads: it goes
+    moveAllAndCheck("the first put away");
+    pieces[2]->GetComponent<PlainPiece>()->SetEnabled(false);
+    moveAllAndCheck("one switched off");
+    GameObject::DestroyImmediate(pieces[1]);
+    pieces.erase(pieces.begin() + 1);
+    moveAllAndCheck("one destroyed");
+    pieces[0]->SetActive(true);
+    pieces[1]->GetComponent<PlainPiece>()->SetEnabled(true);
+    moveAllAndCheck("both back");
+    GameObject* late = GameObject::Create("Piece", board);
+    late->AddComponent<PlainPiece>();
+    pieces.push_back(late);
+    Engine::Frame();
+    moveAllAndCheck("one more made");
+    for (GameObject* g : pieces) g->SetActive(false);
+    pieces[2]->SetActive(true);
+    moveAllAndCheck("only one left");
+}
+
+// Kinds with their own waking-up join the pass too: put away and shown again,
+// they are placed (a kind that skipped it would keep the depth it left with).
+template <class Kind>
+void CheckShownAgain(const char* kind) {
+    SCOPED_TRACE(kind);
+    GameObject* board = GameObject::Create("Board");
+    board->transform.localPosition = {-4, -3.5f, 0.5f};
+    GameObject* a = GameObject::Create("Piece", board);
+    a->AddComponent<Kind>();
+    GameObject* b = GameObject::Create("Piece", board);
+    b->AddComponent<Kind>();
+    Engine::RunFrames(2);
+    // The first one leads; the other is put away and shown again.
+    b->SetActive(false);
+    Engine::Frame();
+    b->SetActive(true);
+    Engine::Frame();
+    for (GameObject* g : {a, b}) g->transform.localPosition = {1.25f, 2.5f, 40};
+    Engine::Frame();
+    for (GameObject* g : {a, b}) EXPECT_EQ(g->transform.localPosition.z, DepthAt(g));
+    // And the same for the one that led.
+    a->SetActive(false);
+    Engine::Frame();
+    a->SetActive(true);
+    for (GameObject* g : {a, b}) g->transform.localPosition = {-0.5f, 3.5f, 40};
+    Engine::Frame();
+    for (GameObject* g : {a, b}) EXPECT_EQ(g->transform.localPosition.z, DepthAt(g));
+    Engine::Reset();
+}
+
+TEST_F(PieceDepth, KindsThatWakeUpTheirOwnWayArePlacedWhenShownAgain) {
+    CheckShownAgain<PlainPiece>("plain");
+    CheckShownAgain<Candle>("candle");
+    CheckShownAgain<Balloon>("balloon");
 }
 
 }  // namespace
