@@ -453,9 +453,7 @@ DepthPass& Depth() {
     static DepthPass* pass = new DepthPass;
     return *pass;
 }
-}  // namespace
 
-namespace {
 // The same for a piece further down the scene: one walk up the parents does
 // the work of position() and SetDepth(), with the very same sums in the same
 // order.
@@ -523,7 +521,10 @@ void BoardObject::JoinDepthPass() {
     m_InDepthPass = true;
     DepthPass& pass = Depth();
     pass.shown.push_back(this);
-    if (!pass.leader) {
+    // The loop calls only pieces that have started: one that has takes over
+    // from a leader still waiting for its first frame (which then steps
+    // aside when it is first called).
+    if (!pass.leader || (!pass.leader->started() && started())) {
         pass.leader = this;
         WantLateUpdate(true);
     }
@@ -539,8 +540,8 @@ void BoardObject::LeaveDepthPass() {
         pass.shown.pop_back();
     }
     if (pass.leader != this) return;
-    // The loop calls only pieces that have started: one that has leads at
-    // once, one that is still to start from its first frame on.
+    // One that has started leads at once, one that is still to start from
+    // its first frame on.
     pass.leader = nullptr;
     for (BoardObject* p : pass.shown)
         if (p->started()) {

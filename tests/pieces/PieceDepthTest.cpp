@@ -191,4 +191,39 @@ TEST_F(PieceDepth, KindsThatWakeUpTheirOwnWayArePlacedWhenShownAgain) {
     CheckShownAgain<Balloon>("balloon");
 }
 
+// Shows objects in the middle of a frame (after the frame's starts), as the
+// board's sequences lend pieces out.
+class ShowInUpdate : public Component {
+public:
+    std::vector<GameObject*> show;
+    void Update() override {
+        for (GameObject* g : show) g->SetActive(true);
+        show.clear();
+    }
+};
+
+// A piece made just now cannot be called before its first frame; a piece
+// shown in the same frame that has been on the board before is placed at once.
+TEST_F(PieceDepth, APieceShownAgainIsPlacedInTheFrameOfANewOne) {
+    GameObject* board = GameObject::Create("Board");
+    board->transform.localPosition = {-4, -3.5f, 0.5f};
+    GameObject* old = GameObject::Create("Old", board);
+    old->AddComponent<PlainPiece>();
+    Engine::RunFrames(2);
+    old->SetActive(false);
+    GameObject* fresh = GameObject::Create("Fresh", board);
+    fresh->SetActive(false);
+    fresh->AddComponent<PlainPiece>();
+    auto* shower = GameObject::Create("Shower")->AddComponent<ShowInUpdate>();
+    Engine::Frame();
+    shower->show = {fresh, old};
+    old->transform.localPosition = {1.5f, 0.25f, 40};
+    Engine::Frame();
+    EXPECT_EQ(old->transform.localPosition.z, DepthAt(old));
+    fresh->transform.localPosition = {2.5f, 0.75f, 40};
+    Engine::Frame();
+    EXPECT_EQ(fresh->transform.localPosition.z, DepthAt(fresh));
+    EXPECT_EQ(old->transform.localPosition.z, DepthAt(old));
+}
+
 }  // namespace
