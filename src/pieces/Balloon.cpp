@@ -15,6 +15,7 @@ void Balloon::DecideSkin() {
 }
 
 void Balloon::OnEnable() {
+    BoardObject::OnEnable();
     if (m_MapObject) {
         DecideSkin();
         UpdateSprite();

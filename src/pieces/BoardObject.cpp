@@ -1,5 +1,6 @@
 #include "pieces/BoardObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -422,6 +423,7 @@ void BoardObject::PullBackFlight(Vector2 pos, float distance) {
 // ------------------------------------------------------------------ lifetime
 
 void BoardObject::OnDisable() {
+    LeaveDepthPass();
     if (m_Scrambling) {
         m_Scrambling = false;
         PieceArt::SetLayer(m_Sprite, "Default");
@@ -439,22 +441,33 @@ void BoardObject::OnDisable() {
     Tweens::Kill(gameObject());
 }
 
-void BoardObject::LateUpdate() {
-    // Pieces lower and further left are drawn in front, so that a piece's
-    // overhanging art lies over its neighbours' the same way everywhere.
-    // One walk up the parents does the work of position() and SetDepth(), with
-    // the very same sums in the same order.
-    Transform& t = transform();
+namespace {
+// The pieces shown right now (active and enabled; in no particular order)
+// and the one whose LateUpdate places them all. Never freed: pieces still
+// leave it while the scene is taken down at exit.
+struct DepthPass {
+    std::vector<BoardObject*> shown;
+    BoardObject* leader = nullptr;
+};
+DepthPass& Depth() {
+    static DepthPass* pass = new DepthPass;
+    return *pass;
+}
+
+// The same for a piece further down the scene: one walk up the parents does
+// the work of position() and SetDepth(), with the very same sums in the same
+// order.
+[[gnu::noinline]] void PlaceDepthUnder(Transform& t, const GameObject* first) {
     constexpr int kKept = 8;
     const Transform* above[kKept];
     int n = 0;
-    for (const Transform* a = t.parent(); a; a = a->parent()) {
+    for (const GameObject* a = first; a; a = a->parent()) {
         if (n == kKept) {
             const Vector3 p = t.position();
             t.SetDepth(-(p.x + p.y + 5));
             return;
         }
-        above[n++] = a;
+        above[n++] = &a->transform;
     }
     Vector3 p = t.localPosition;
     for (int i = 0; i < n; ++i) {
@@ -472,4 +485,85 @@ void BoardObject::LateUpdate() {
     float z = -(p.x + p.y + 5);
     for (int i = n - 1; i >= 0; --i) z = z - above[i]->localPosition.z;
     t.localPosition.z = z;
+}
+}  // namespace
+
+inline void BoardObject::PlaceDepth() {
+    // The sums of position() and SetDepth(), in the same order. This runs for
+    // every piece on the board every frame, so the usual case (the piece
+    // straight under the board's root, which is not turned) is spelt out on
+    // its own, and the parents are read from the objects themselves rather
+    // than through Transform::parent().
+    Transform& t = transform();
+    const GameObject* first = gameObject()->parent();
+    if (!first) {
+        t.localPosition.z = -(t.localPosition.x + t.localPosition.y + 5);
+        return;
+    }
+    const Transform& a = first->transform;
+    if (!first->parent() && a.localRotation == 0) {
+        const Vector3 l = t.localPosition;
+        const float sx = l.x * a.localScale.x, sy = l.y * a.localScale.y;
+        const float r = a.localRotation;
+        const float x = a.localPosition.x + sx - sy * r, y = a.localPosition.y + sx * r + sy;
+        t.localPosition.z = -(x + y + 5) - a.localPosition.z;
+        return;
+    }
+    PlaceDepthUnder(t, first);
+}
+
+BoardObject::~BoardObject() { LeaveDepthPass(); }
+
+void BoardObject::OnEnable() { JoinDepthPass(); }
+
+void BoardObject::JoinDepthPass() {
+    if (m_InDepthPass) return;
+    m_InDepthPass = true;
+    DepthPass& pass = Depth();
+    pass.shown.push_back(this);
+    // The loop calls only pieces that have started: one that has takes over
+    // from a leader still waiting for its first frame (which then steps
+    // aside when it is first called).
+    if (!pass.leader || (!pass.leader->started() && started())) {
+        pass.leader = this;
+        WantLateUpdate(true);
+    }
+}
+
+void BoardObject::LeaveDepthPass() {
+    if (!m_InDepthPass) return;
+    m_InDepthPass = false;
+    DepthPass& pass = Depth();
+    auto it = std::find(pass.shown.begin(), pass.shown.end(), this);
+    if (it != pass.shown.end()) {
+        *it = pass.shown.back();
+        pass.shown.pop_back();
+    }
+    if (pass.leader != this) return;
+    // One that has started leads at once, one that is still to start from
+    // its first frame on.
+    pass.leader = nullptr;
+    for (BoardObject* p : pass.shown)
+        if (p->started()) {
+            pass.leader = p;
+            break;
+        }
+    if (!pass.leader && !pass.shown.empty()) pass.leader = pass.shown.front();
+    if (pass.leader) pass.leader->WantLateUpdate(true);
+}
+
+void BoardObject::LateUpdate() {
+    // Pieces lower and further left are drawn in front, so that a piece's
+    // overhanging art lies over its neighbours' the same way everywhere. The
+    // depth of a piece depends on nothing but its own place and its parents',
+    // so the leader sets every shown piece's after the frame's moves, in one
+    // go, instead of the loop calling each piece for its own.
+    if (!m_InDepthPass) JoinDepthPass();
+    DepthPass& pass = Depth();
+    if (pass.leader != this) {
+        WantLateUpdate(false);
+        return;
+    }
+    for (BoardObject* p : pass.shown)
+        if (p->isActiveAndEnabled()) p->PlaceDepth();
 }

@@ -107,10 +107,16 @@ public:
     // portal points in pairs when the fall changes column, then the target.
     std::vector<Vector2> BuildFallPath(Vector2 target) const;
 
+    ~BoardObject() override;
+    void OnEnable() override;
     void OnDisable() override;
     // Back on the shelf for another level: the copy holds no record, as a
     // new one does (the pieces that redraw themselves when woken look at it).
     void OnRecalled() override { m_MapObject.reset(); }
+    // The depth pass: one shown piece, the leader, is called after the
+    // frame's moves and sets the depth of every shown piece; the others ask
+    // the loop not to call them. Subclasses that override OnEnable or
+    // OnDisable call these versions.
     void LateUpdate() override;
 
 protected:
@@ -141,4 +147,11 @@ protected:
 
     Tween m_Bounce;
     Tween m_RainbowWobble;
+
+private:
+    void JoinDepthPass();
+    void LeaveDepthPass();
+    // Sets the depth from the place on screen.
+    void PlaceDepth();
+    bool m_InDepthPass = false;
 };

@@ -15,6 +15,7 @@ void Candle::TwoHits() {
 }
 
 void Candle::OnEnable() {
+    BoardObject::OnEnable();
     if (!m_MapObject) return;
     TwoHits();
     UpdateSprite();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -124,16 +125,27 @@ void PictureLists::SetTable(const std::string& name, std::vector<std::vector<std
     m_Tables[name] = std::move(rows);
 }
 
+const PictureLists::Known* PictureLists::Find(const std::string& name) const {
+    for (const Known& k : m_Recent.known)
+        if (k.table && k.name == name) return &k;
+    auto table = m_Tables.find(name);
+    if (table == m_Tables.end()) return nullptr;
+    auto flat = m_Flat.find(name);  // the two maps always hold the same names
+    Known& k = m_Recent.known[m_Recent.next++ % std::size(m_Recent.known)];
+    k = Known{name, &table->second, &flat->second};
+    return &k;
+}
+
 const std::vector<std::string>& PictureLists::List(const std::string& name) const {
     static const std::vector<std::string> none;
-    auto it = m_Flat.find(name);
-    return it == m_Flat.end() ? none : it->second;
+    const Known* k = Find(name);
+    return k ? *k->flat : none;
 }
 
 const std::vector<std::vector<std::string>>& PictureLists::Table(const std::string& name) const {
     static const std::vector<std::vector<std::string>> none;
-    auto it = m_Tables.find(name);
-    return it == m_Tables.end() ? none : it->second;
+    const Known* k = Find(name);
+    return k ? *k->table : none;
 }
 
 const std::string& PictureLists::At(const std::string& name, int index) const {

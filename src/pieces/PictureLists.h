@@ -55,9 +55,35 @@ public:
     const std::vector<std::string>& Sources() const { return m_Sources; }
 
 private:
-    std::map<std::string, std::vector<std::vector<std::string>>> m_Tables;
+    using Rows = std::vector<std::vector<std::string>>;
+    std::map<std::string, Rows> m_Tables;
     std::map<std::string, std::vector<std::string>> m_Flat;
     std::vector<std::string> m_Sources;
+
+    // The last few lists asked for: the pieces ask for the same handful of
+    // names over and over in every turn. A list once known keeps its place
+    // in both maps (a list loaded again is replaced where it is), so what is
+    // kept here stays good; a copy of the lists starts with none kept.
+    struct Known {
+        std::string name;
+        const Rows* table = nullptr;
+        const std::vector<std::string>* flat = nullptr;
+    };
+    struct Recent {
+        Recent() = default;
+        Recent(const Recent&) {}
+        Recent& operator=(const Recent&) {
+            for (Known& k : known) k = Known{};
+            next = 0;
+            return *this;
+        }
+        Known known[4];
+        unsigned next = 0;
+    };
+    mutable Recent m_Recent;
+    // The kept entry for `name`, looked up and kept when it is not; nullptr
+    // for a name that is not a list.
+    const Known* Find(const std::string& name) const;
 };
 
 // What a goal kind looks like on the goals panel and on its collection flight:

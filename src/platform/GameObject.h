@@ -247,6 +247,9 @@ public:
 protected:
     Component() = default;
     Component(const Component& other) : m_Enabled(other.m_Enabled) {}
+    // Turns the loop's calls of this component's LateUpdate on or off, for an
+    // override that has work only now and then.
+    void WantLateUpdate(bool on) { SetHookBit(Hook::LateUpdate, on); }
     Component& operator=(const Component&) = delete;
 
 private:

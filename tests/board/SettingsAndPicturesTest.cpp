@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -144,6 +145,35 @@ TEST(PictureListsTest, ListsOfListsReadAsRowsAndFlat) {
     EXPECT_EQ(lists.At("plain", -1), "");
     EXPECT_EQ(lists.At("plain", 2), "");
     EXPECT_TRUE(lists.List("missing").empty());
+}
+
+// Lists asked for are kept at hand; what is read afterwards still wins: a
+// list loaded again, a name that was missing and is set later, more names
+// than are kept at once, and a copy that goes its own way.
+TEST(PictureListsTest, ListsReadAgainOrAddedLaterAreWhatIsAskedFor) {
+    PictureLists lists;
+    ASSERT_TRUE(lists.LoadText(R"({"lists": {"a": ["a0"], "b": [["b0", "b1"]]}})", "first"));
+    EXPECT_EQ(lists.At("a", 0), "a0");
+    EXPECT_EQ(lists.At("b", 0, 1), "b1");
+    EXPECT_TRUE(lists.List("late").empty());
+    ASSERT_TRUE(lists.LoadText(R"({"lists": {"a": ["A0", "A1"], "b": [["B0"], ["B1"]]}})", "second"));
+    lists.Set("late", {"l0"});
+    EXPECT_THAT(lists.List("a"), ElementsAre("A0", "A1"));
+    EXPECT_EQ(lists.At("b", 1, 0), "B1");
+    EXPECT_EQ(lists.At("b", 0, 1), "");
+    EXPECT_EQ(lists.At("late", 0), "l0");
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 9; ++i) {
+            const std::string name = "n" + std::to_string(i);
+            if (round == 0) lists.Set(name, {name + "!"});
+            EXPECT_EQ(lists.At(name, 0), name + "!");
+        }
+    PictureLists copy = lists;
+    copy.Set("a", {"copied"});
+    lists = PictureLists{};
+    EXPECT_EQ(copy.At("a", 0), "copied");
+    EXPECT_EQ(copy.At("b", 1, 0), "B1");
+    EXPECT_TRUE(lists.List("a").empty());
 }
 
 TEST(PictureListsTest, BrokenCatalogueAddsNothingAndSaysWhere) {
