@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LevelGen.h"
 #include "level/MapInfoOp.h"
 
 int BonusForMovesLeft(int movesLeft) { return movesLeft <= 0 ? 0 : 50000 * ((movesLeft + 4) / 5); }
@@ -89,4 +90,19 @@ BotPlay PlayUnderLimit(const BotPlay& probe, int probeMoves, const MapTarget& ta
         p.stars = 0;
     }
     return p;
+}
+
+double BandMiss(const BalanceResult& r, const BalanceTarget& target) {
+    const double lo = target.winRate - target.band, hi = target.winRate + target.band;
+    if (!r.winnable) return -1.0 - lo;
+    if (r.winRate < lo - 1e-9) return r.winRate - lo;
+    if (r.winRate > hi + 1e-9) return r.winRate - hi;
+    return 0.0;
+}
+
+std::optional<LevelTuning> NextTuning(double miss, const LevelTuning& now, const std::vector<LevelTuning>& tried) {
+    if (miss == 0.0) return std::nullopt;
+    const LevelTuning next = miss < 0 ? LevelGen::Easier(now) : LevelGen::Harder(now);
+    if (next == now || std::find(tried.begin(), tried.end(), next) != tried.end()) return std::nullopt;
+    return next;
 }
