@@ -431,6 +431,28 @@ TEST(ShippedCampaign, EveryFeatureIsIntroducedInTurnOnAnEasyLevelThatShowsIt) {
     }
 }
 
+// A goal of specials is met by specials the player makes: those placed on
+// the board at the start never meet it alone (a level that asked for a bomb
+// beside two touching bombs was won with its first tap).
+TEST(ShippedCampaign, ASpecialGoalAsksForMoreThanTheBoardStartsWith) {
+    int both = 0;
+    for (const auto& [level, map] : Generated()) {
+        const MapTarget& t = map.m_MapTarget;
+        for (size_t k = 0; k < t.m_TypeNeed.size(); ++k) {
+            const MapObject& g = t.m_TypeNeed[k];
+            if (g.m_ID != OBJECT_ID::SPECIAL_CANDY) continue;
+            int there = 0;
+            for (const MapObject& c : map.m_ListMapObject)
+                there += c.m_Enable && c.m_ID == OBJECT_ID::SPECIAL_CANDY &&
+                         (c.m_SpecialType == g.m_SpecialType || (g.m_SpecialType == OBJECT_SPECIAL_TYPE::VERTICAL &&
+                                                                 c.m_SpecialType == OBJECT_SPECIAL_TYPE::HORIZONTAL));
+            both += there > 0;
+            EXPECT_GT(t.m_Quantity[k], there) << "level " << level;
+        }
+    }
+    EXPECT_GT(both, 5) << "levels with a special goal and such specials on the board";
+}
+
 // --------------------------------------------------------------- the goal bot
 
 MapObject GoalKind(const std::string& word, int hp = 1) {

@@ -614,6 +614,21 @@ MapInfo Builder::Build() {
         }
     }
     if (m_Goals.empty()) AddGoal(GoalOf(OBJECT_ID::CANDY, OBJECT_TYPE::POP, 1, AnyColour()), 15);
+    // A goal of specials asks the player to make them: the specials already
+    // on the board that it would count come on top (else one tap on a
+    // pre-placed pair could meet it).
+    for (size_t i = 0; i < m_Goals.size(); ++i) {
+        const MapObject& g = m_Goals[i];
+        if (g.m_ID != OBJECT_ID::SPECIAL_CANDY) continue;
+        int there = 0;
+        for (const MapObject& c : m_Cells) {
+            if (!c.m_Enable || c.m_ID != OBJECT_ID::SPECIAL_CANDY) continue;
+            const bool line = g.m_SpecialType == OBJECT_SPECIAL_TYPE::VERTICAL &&
+                              c.m_SpecialType == OBJECT_SPECIAL_TYPE::HORIZONTAL;
+            there += c.m_SpecialType == g.m_SpecialType || line;
+        }
+        m_Quantities[i] += there;
+    }
     map.m_Portals = m_Portals;
     map.m_MapTarget.m_TypeNeed = m_Goals;
     map.m_MapTarget.m_Quantity = m_Quantities;
