@@ -573,6 +573,10 @@ TEST(Balance, MovesComeFromTheBestWinsAndTheWinRateBand) {
         // 21 * 3 = 63 moves wins all 80; lowered until at most 60 % win: 49 moves.
         {"too many wins: fewer moves", {0.5, 0.1, 2.0, 10}, 49},
         {"never below the least a level has", {0.05, 0.01, 0.0, 40}, 40},
+        // A hand-made level made with 55 moves keeps them though 49 would do,
+        // and gets more when it needs them.
+        {"a hand-made level keeps its moves", {0.5, 0.1, 2.0, 10, 55}, 55},
+        {"a hand-made level given more", {0.5, 0.2, 0.1, 10, 30}, 34},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

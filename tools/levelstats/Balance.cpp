@@ -40,12 +40,13 @@ BalanceResult BalanceLevel(const std::vector<BotPlay>& plays, int probeMoves, co
     const size_t rank = std::max<size_t>(1, size_t(std::ceil(0.05 * double(wins.size()))));
     r.bestMoves = wins[rank - 1].used;
 
-    int moves = std::max(target.minMoves, int(std::ceil(r.bestMoves * (1.0 + target.slack))));
+    const int fewest = std::max(target.minMoves, std::min(target.keptMoves, probeMoves));
+    int moves = std::max(fewest, int(std::ceil(r.bestMoves * (1.0 + target.slack))));
     moves = std::min(moves, probeMoves);
     const double lo = target.winRate - target.band, hi = target.winRate + target.band;
     while (moves < probeMoves && WinRateAt(wins, plays.size(), moves) < lo) ++moves;
-    while (moves > std::max(target.minMoves, r.bestMoves) && WinRateAt(wins, plays.size(), moves - 1) > hi) --moves;
-    while (moves > std::max(target.minMoves, r.bestMoves) && WinRateAt(wins, plays.size(), moves) > hi &&
+    while (moves > std::max(fewest, r.bestMoves) && WinRateAt(wins, plays.size(), moves - 1) > hi) --moves;
+    while (moves > std::max(fewest, r.bestMoves) && WinRateAt(wins, plays.size(), moves) > hi &&
            WinRateAt(wins, plays.size(), moves - 1) >= lo)
         --moves;
     r.moves = std::clamp(moves, 1, kMaxMoves);

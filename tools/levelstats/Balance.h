@@ -24,6 +24,9 @@ struct BalanceTarget {
     double band = 0.1;     // how far from it the rate may lie
     double slack = 0.3;    // moves above the best-case moves, as a fraction of them
     int minMoves = 10;
+    // A hand-made level keeps at least the moves it was made with: the
+    // balancing may give it more, never fewer.
+    int keptMoves = 0;
 };
 
 struct BalanceResult {

@@ -259,13 +259,14 @@ int main(int argc, char** argv) {
         // content tuned a step and is made and probed again, a few rounds at
         // most; of the tunings measured, the one closest to the band is kept.
         const int probeMoves = plan->m_Balance.probeMoves;
-        auto targetOf = [&](int number) {
+        auto targetOf = [&](int number, const MapInfo& map) {
             const double d = plan->Difficulty(number);
             BalanceTarget target;
             target.winRate = plan->TargetWinRate(d);
             target.band = plan->m_Balance.band;
             target.slack = plan->Slack(d);
             target.minMoves = plan->m_Balance.minMoves;
+            if (plan->IsHandmade(number)) target.keptMoves = map.m_MapTarget.m_Moves;
             return target;
         };
         struct Best {
@@ -290,7 +291,7 @@ int main(int argc, char** argv) {
                 const int number = numbers[i];
                 std::vector<BotPlay> mine(plays.begin() + long(k * size_t(seeds)),
                                           plays.begin() + long((k + 1) * size_t(seeds)));
-                const BalanceTarget target = targetOf(number);
+                const BalanceTarget target = targetOf(number, maps[i]);
                 const BalanceResult r = BalanceLevel(mine, probeMoves, target);
                 const double miss = BandMiss(r, target);
                 const LevelTuning now = tuned.TuningOf(number);
