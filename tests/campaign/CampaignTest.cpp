@@ -119,6 +119,54 @@ TEST(CampaignPlan, DifficultyIsASawToothOnARisingTrend) {
         EXPECT_LE(plan.Difficulty(intro.level), plan.m_IntroCap) << intro.what;
 }
 
+// The balancing's tuning of a level's content is plan data: written into the
+// plan's text as its last member, the rest of the text kept, and read back.
+TEST(CampaignPlan, TuningIsWrittenIntoThePlanAndReadBack) {
+    const std::string shipped = ReadText(Source("assets/campaign/plan.json"));
+    CampaignPlan plan = ShippedPlan();
+    plan.m_Tuning.clear();
+    const std::string bare = plan.WithTuning(shipped);
+    plan.m_Tuning[139] = LevelTuning{0.55, -1, 0, 20, true};
+    plan.m_Tuning[1500] = LevelTuning{1.4, 1, 0, 0, false};
+    plan.m_Tuning[200] = LevelTuning{};  // no tuning at all is left out
+    const std::string text = plan.WithTuning(shipped);
+    EXPECT_EQ(plan.WithTuning(text), text) << "written twice, the same text";
+    const size_t cut = bare.find(",\n  \"tuning_note\"");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_EQ(text.substr(0, cut), bare.substr(0, cut)) << "the plan before the tuning is as it was";
+    std::string error;
+    std::optional<CampaignPlan> back = CampaignPlan::Parse(text, "plan.json", &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->m_Tuning.size(), 2u);
+    EXPECT_TRUE(back->TuningOf(139) == plan.m_Tuning[139]);
+    EXPECT_TRUE(back->TuningOf(1500) == plan.m_Tuning[1500]);
+    EXPECT_TRUE(back->TuningOf(200).IsDefault());
+    EXPECT_EQ(back->m_Shapes.size(), ShippedPlan().m_Shapes.size());
+    EXPECT_EQ(back->m_Variants, ShippedPlan().m_Variants);
+
+    struct Case {
+        const char* name;
+        const char* tuning;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an amount out of range", R"({"300": {"amount": 5}})", "amount"},
+        {"an unknown knob", R"({"300": {"moves": 3}})", "unknown knob"},
+        {"a hand-made level", R"({"45": {"amount": 0.5}})", "hand-made"},
+        {"a level beyond the campaign", R"({"1601": {"amount": 0.5}})", "level number"},
+        {"hit points as text", R"({"300": {"hp": "-1"}})", "whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string spoilt = bare;
+        const size_t at = spoilt.find("\"tuning\": {}");
+        ASSERT_NE(at, std::string::npos);
+        spoilt.replace(at, 12, std::string("\"tuning\": ") + c.tuning);
+        EXPECT_FALSE(CampaignPlan::Parse(spoilt, "plan.json", &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
 // ------------------------------------------------------------- the generator
 
 TEST(LevelGenerator, TheSameSeedMakesTheSameLevelsAndAnotherSeedOthers) {
@@ -211,6 +259,116 @@ TEST(LevelGenerator, ChecksRefuseUnshippableLevels) {
     }
 }
 
+namespace {
+
+struct ContentSize {
+    int goalPieces = 0;  // the goals' quantities together
+    int hitPoints = 0;   // of the blockers on the board
+    int colours = 0;
+    int goalColourShare = 0;  // of the refill, in percent
+    int spawnTotal = 0;
+    int cells = 0;
+};
+
+ContentSize SizeOf(const MapInfo& map) {
+    ContentSize z;
+    std::set<OBJECT_COLOR> goalColours;
+    for (size_t k = 0; k < map.m_MapTarget.m_TypeNeed.size(); ++k) {
+        z.goalPieces += map.m_MapTarget.m_Quantity[k];
+        if (map.m_MapTarget.m_TypeNeed[k].m_Color != OBJECT_COLOR::NONE)
+            goalColours.insert(map.m_MapTarget.m_TypeNeed[k].m_Color);
+    }
+    for (const MapObject& c : map.m_ListMapObject) {
+        z.cells += c.m_Enable;
+        if (c.m_Enable && c.m_Type == OBJECT_TYPE::BLOCK) z.hitPoints += c.m_HP;
+    }
+    z.colours = int(map.m_ListSpawn.size());
+    for (size_t k = 0; k < map.m_ListSpawn.size(); ++k) {
+        z.spawnTotal += map.m_Percent[k];
+        if (goalColours.count(map.m_ListSpawn[k].m_Color)) z.goalColourShare += map.m_Percent[k];
+    }
+    return z;
+}
+
+MapInfo MadeWith(int level, const LevelTuning& tuning) {
+    CampaignPlan plan = ShippedPlan();
+    plan.m_Tuning[level] = tuning;
+    return LevelGen::Make(plan, level, plan.VariantOf(level));
+}
+
+}  // namespace
+
+// The knobs turn a level's content the way they say, step by step, and a
+// step harder takes back a step easier (the balancing's loop relies on it
+// to see a level that lies between two steps).
+TEST(LevelGenerator, TuningStepsTurnTheContentEasierOrHarder) {
+    std::vector<LevelTuning> ladder{LevelTuning{}};
+    for (int k = 0; k < 5; ++k) ladder.insert(ladder.begin(), LevelGen::Easier(ladder.front()));
+    for (int k = 0; k < 4; ++k) ladder.push_back(LevelGen::Harder(ladder.back()));
+    for (size_t k = 0; k + 1 < ladder.size(); ++k) {
+        EXPECT_FALSE(ladder[k] == ladder[k + 1]) << "step " << k;
+        EXPECT_LT(ladder[k].amount, ladder[k + 1].amount) << "step " << k;
+        EXPECT_LE(ladder[k].hp, ladder[k + 1].hp);
+        EXPECT_LE(ladder[k].colours, ladder[k + 1].colours);
+        EXPECT_GE(ladder[k].goalSpawn, ladder[k + 1].goalSpawn);
+        if (k >= 1) {
+            EXPECT_TRUE(LevelGen::Harder(ladder[k]) == ladder[k + 1]) << "step " << k;
+        }
+        if (k + 2 < ladder.size() && k >= 1) {
+            EXPECT_TRUE(LevelGen::Easier(ladder[k + 1]) == ladder[k]) << "step " << k;
+        }
+    }
+    // The easiest step stays where it is.
+    EXPECT_TRUE(LevelGen::Easier(LevelGen::Easier(ladder.front())) == LevelGen::Easier(ladder.front()));
+
+    // Levels of boxes, balloons, snow, cages and plain candy goals, late
+    // enough for five colours: easier never asks for more, harder never less.
+    Log::SetStderr(false);
+    int colourGoals = 0;
+    for (int level : {230, 412, 655, 981, 1218, 1597}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::vector<ContentSize> sizes;
+        for (const LevelTuning& t : ladder) {
+            const MapInfo map = MadeWith(level, t);
+            sizes.push_back(SizeOf(map));
+            EXPECT_EQ(sizes.back().spawnTotal, 100);
+            for (const std::string& p : LevelGen::Check(map, level, 1)) ADD_FAILURE() << p;
+        }
+        for (size_t k = 0; k + 1 < sizes.size(); ++k) {
+            EXPECT_LE(sizes[k].goalPieces, sizes[k + 1].goalPieces) << "step " << k;
+            EXPECT_LE(sizes[k].colours, sizes[k + 1].colours) << "step " << k;
+        }
+        EXPECT_LT(sizes.front().goalPieces, sizes[5].goalPieces);
+        EXPECT_LT(sizes.front().colours, sizes.back().colours);
+        EXPECT_LE(sizes.front().hitPoints, sizes[5].hitPoints);
+        EXPECT_LE(sizes[5].hitPoints, sizes.back().hitPoints);
+        // A level whose goals name colours gets more of them in the refill;
+        // one without keeps the refill even.
+        if (sizes[5].goalColourShare > 0) {
+            ++colourGoals;
+            EXPECT_GT(sizes.front().goalColourShare, sizes[5].goalColourShare);
+        } else {
+            EXPECT_EQ(sizes.front().goalColourShare, 0);
+        }
+        EXPECT_GE(sizes.front().cells, 75) << "the easiest board is roomy";
+    }
+    EXPECT_GE(colourGoals, 2) << "levels with colour goals among those made";
+}
+
+// An introduction made as easy as the knobs go still shows its feature, and
+// shows it first.
+TEST(LevelGenerator, AnEasedIntroductionStillShowsItsFeature) {
+    LevelTuning easiest;
+    for (int k = 0; k < 6; ++k) easiest = LevelGen::Easier(easiest);
+    Log::SetStderr(false);
+    for (const CampaignIntroduction& intro : ShippedPlan().m_Introductions) {
+        SCOPED_TRACE(intro.what);
+        const MapInfo map = MadeWith(intro.level, easiest);
+        EXPECT_TRUE(LevelGen::FeaturesOf(map).count(intro.what)) << "level " << intro.level;
+        for (const std::string& p : LevelGen::Check(map, intro.level, 1)) ADD_FAILURE() << p;
+    }
+}
+
 // The shipped documents are the generator's levels (the balancing sets only
 // their moves and stars). The generator checked each before writing it (and
 // ShippedLevelsTest checks every document's goals and portals); here the
@@ -271,6 +429,28 @@ TEST(ShippedCampaign, EveryFeatureIsIntroducedInTurnOnAnEasyLevelThatShowsIt) {
         for (const std::string& f : there) others += f != feature && f != "shape:holes";
         EXPECT_LE(others, 1) << "level " << intro;
     }
+}
+
+// A goal of specials is met by specials the player makes: those placed on
+// the board at the start never meet it alone (a level that asked for a bomb
+// beside two touching bombs was won with its first tap).
+TEST(ShippedCampaign, ASpecialGoalAsksForMoreThanTheBoardStartsWith) {
+    int both = 0;
+    for (const auto& [level, map] : Generated()) {
+        const MapTarget& t = map.m_MapTarget;
+        for (size_t k = 0; k < t.m_TypeNeed.size(); ++k) {
+            const MapObject& g = t.m_TypeNeed[k];
+            if (g.m_ID != OBJECT_ID::SPECIAL_CANDY) continue;
+            int there = 0;
+            for (const MapObject& c : map.m_ListMapObject)
+                there += c.m_Enable && c.m_ID == OBJECT_ID::SPECIAL_CANDY &&
+                         (c.m_SpecialType == g.m_SpecialType || (g.m_SpecialType == OBJECT_SPECIAL_TYPE::VERTICAL &&
+                                                                 c.m_SpecialType == OBJECT_SPECIAL_TYPE::HORIZONTAL));
+            both += there > 0;
+            EXPECT_GT(t.m_Quantity[k], there) << "level " << level;
+        }
+    }
+    EXPECT_GT(both, 5) << "levels with a special goal and such specials on the board";
 }
 
 // --------------------------------------------------------------- the goal bot
@@ -393,6 +573,10 @@ TEST(Balance, MovesComeFromTheBestWinsAndTheWinRateBand) {
         // 21 * 3 = 63 moves wins all 80; lowered until at most 60 % win: 49 moves.
         {"too many wins: fewer moves", {0.5, 0.1, 2.0, 10}, 49},
         {"never below the least a level has", {0.05, 0.01, 0.0, 40}, 40},
+        // A hand-made level made with 55 moves keeps them though 49 would do,
+        // and gets more when it needs them.
+        {"a hand-made level keeps its moves", {0.5, 0.1, 2.0, 10, 55}, 55},
+        {"a hand-made level given more", {0.5, 0.2, 0.1, 10, 30}, 34},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,6 +627,49 @@ TEST(Balance, APlayUnderATighterLimit) {
     const BotPlay slow = PlayUnderLimit(Won(50, 5000), 90, target);  // used 40
     EXPECT_EQ(slow.end, BotPlay::End::Lost);
     EXPECT_EQ(slow.stars, 0);
+}
+
+TEST(Balance, ALevelOutsideItsBandIsTunedAStepTowardsIt) {
+    const BalanceTarget target{0.6, 0.1, 0.3, 10};
+    BalanceResult r;
+    r.winnable = true;
+    struct Case {
+        const char* name;
+        bool winnable;
+        double winRate;
+        double miss;  // its sign is what matters to the loop
+    };
+    const Case cases[] = {
+        {"inside", true, 0.55, 0.0},  {"at the lower edge", true, 0.5, 0.0}, {"too hard", true, 0.3, -0.2},
+        {"too easy", true, 0.9, 0.2}, {"unwinnable", false, 0.0, -1.5},
+    };
+    const LevelTuning now = LevelGen::Easier(LevelTuning{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.winnable = c.winnable;
+        r.winRate = c.winRate;
+        const double miss = BandMiss(r, target);
+        EXPECT_NEAR(miss, c.miss, 1e-9);
+        const std::optional<LevelTuning> next = NextTuning(miss, now, {now});
+        if (c.miss == 0.0) {
+            EXPECT_FALSE(next);
+        } else {
+            ASSERT_TRUE(next);
+            EXPECT_TRUE(*next == (c.miss < 0 ? LevelGen::Easier(now) : LevelGen::Harder(now)));
+            // Back to a tuning measured before: the level lies between the two.
+            EXPECT_FALSE(NextTuning(miss, now, {now, *next}));
+        }
+    }
+    // Any level that can be balanced is nearer its band than one that cannot.
+    r.winnable = true;
+    r.winRate = 0.0;
+    const double worstWinnable = BandMiss(r, target);
+    r.winnable = false;
+    EXPECT_LT(BandMiss(r, target), worstWinnable);
+    // At the end of the steps nothing is left to try.
+    LevelTuning easiest;
+    for (int k = 0; k < 10; ++k) easiest = LevelGen::Easier(easiest);
+    EXPECT_FALSE(NextTuning(-0.3, easiest, {easiest}));
 }
 
 // ----------------------------------------------------------- the worker pool

@@ -80,9 +80,9 @@ check preboost 'L[3]["armed"] is None and L[3]["boosters"]["preboost"] == ["BOMB
 check preboost 'L[4]["armed"] == "BOMB" and L[4]["tutorial"]["booster"] == 1 and L[4]["tutorial"]["cells"] == [[4, 4]] and "Board.OnPreboost" not in L[4]["buttons"]' \
   "the button should arm the bomb, point at its cell and take no second press" 'L[4]'
 check preboost 'L[5]["armed"] == "BOMB"' "the bomb should not go off on another cell" 'L[5]'
-check preboost 'L[6]["armed"] is None and L[6]["boosters"]["preboost"][0] == "NONE" and L[6]["tutorial"] is None and L[6]["board"]["moves"] == 37' \
+check preboost 'L[6]["armed"] is None and L[6]["boosters"]["preboost"][0] == "NONE" and L[6]["tutorial"] is None and L[6]["board"]["moves"] == L[5]["board"]["moves"]' \
   "the bomb should go off on the step's cell, cost no move and end the tutorial" 'L[6]'
-check preboost 'L[7]["board"]["moves"] == 36' "normal input should be open after the bomb" 'L[7]'
+check preboost 'L[7]["board"]["moves"] == L[6]["board"]["moves"] - 1' "normal input should be open after the bomb" 'L[7]'
 
 # --- level 45: two combinations in a row ---------------------------------------
 run combine "level 45" "press ButtonStart" "tap 2,8" "tap 7,1" "autoplay 1"

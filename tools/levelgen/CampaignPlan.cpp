@@ -1,7 +1,9 @@
 #include "CampaignPlan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -101,6 +103,8 @@ std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const s
         plan.m_Balance.winRate = Pair(balance, "win_rate", "balance");
         plan.m_Balance.band = Number(balance, "band", "balance", 0, 1);
         plan.m_Balance.minMoves = Whole(balance, "min_moves", "balance", 1, 999);
+        if (balance.contains("tune_rounds"))
+            plan.m_Balance.tuneRounds = Whole(balance, "tune_rounds", "balance", 0, 20);
 
         int last = 0;
         const json& intros = Member(doc, "introductions", "plan");
@@ -148,6 +152,31 @@ std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const s
                 plan.m_Variants[std::stoi(key)] = value.get<int>();
             }
         }
+        if (auto it = doc.find("tuning"); it != doc.end()) {
+            if (!it->is_object()) throw PlanError("plan.tuning must map level numbers to their tuning");
+            for (auto& [key, value] : it->items()) {
+                const std::string where = "tuning[\"" + key + "\"]";
+                if (key.empty() || key.size() > 4 || key.find_first_not_of("0123456789") != std::string::npos ||
+                    std::stoi(key) < 1 || std::stoi(key) > plan.m_Levels)
+                    throw PlanError(where + " must be a level number of the campaign");
+                if (!value.is_object()) throw PlanError(where + " must be an object of knobs");
+                for (auto& [knob, unused] : value.items())
+                    if (knob != "amount" && knob != "hp" && knob != "colours" && knob != "goal_spawn" &&
+                        knob != "roomy")
+                        throw PlanError(where + " has an unknown knob \"" + knob + "\"");
+                LevelTuning t;
+                if (value.contains("amount")) t.amount = Number(value, "amount", where, 0.2, 2.5);
+                if (value.contains("hp")) t.hp = Whole(value, "hp", where, -2, 2);
+                if (value.contains("colours")) t.colours = Whole(value, "colours", where, -3, 2);
+                if (value.contains("goal_spawn")) t.goalSpawn = Whole(value, "goal_spawn", where, 0, 40);
+                if (value.contains("roomy")) {
+                    if (!value["roomy"].is_boolean()) throw PlanError(where + ".roomy must be true or false");
+                    t.roomy = value["roomy"].get<bool>();
+                }
+                if (plan.IsHandmade(std::stoi(key))) throw PlanError(where + " tunes a hand-made level");
+                if (!t.IsDefault()) plan.m_Tuning[std::stoi(key)] = t;
+            }
+        }
         if (plan.m_Shapes.empty() || plan.m_Shapes[0].Cells() != 81)
             throw PlanError("the first shape must be the full board");
     } catch (const json::exception& e) {
@@ -190,4 +219,39 @@ double CampaignPlan::TargetWinRate(double difficulty) const {
 double CampaignPlan::Slack(double difficulty) const {
     const auto& s = m_Balance.slack;
     return s[0] + (s[1] - s[0]) * std::clamp(difficulty, 0.0, 1.0);
+}
+
+std::string CampaignPlan::WithTuning(const std::string& text) const {
+    std::ostringstream member;
+    member << "\"tuning_note\": \"levels whose content the balancing made easier (amount below 1, fewer hit points and "
+              "colours, more of the goal colours in the refill, a roomy board) or harder, after their moves alone "
+              "could not bring them into their band\",\n  \"tuning\": {";
+    bool first = true;
+    for (const auto& [level, t] : m_Tuning) {
+        if (t.IsDefault()) continue;
+        member << (first ? "\n" : ",\n") << "    \"" << level << "\": {";
+        first = false;
+        std::ostringstream knobs;
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%.2f", t.amount);
+        std::vector<std::string> parts;
+        if (t.amount != 1.0) parts.push_back(std::string("\"amount\": ") + amount);
+        if (t.hp) parts.push_back("\"hp\": " + std::to_string(t.hp));
+        if (t.colours) parts.push_back("\"colours\": " + std::to_string(t.colours));
+        if (t.goalSpawn) parts.push_back("\"goal_spawn\": " + std::to_string(t.goalSpawn));
+        if (t.roomy) parts.push_back("\"roomy\": true");
+        for (size_t i = 0; i < parts.size(); ++i) member << (i ? ", " : "") << parts[i];
+        member << "}";
+    }
+    member << (first ? "}" : "\n  }");
+    // The tuning is the plan's last member: cut the old one (with its note)
+    // and put the new one in its place, before the closing brace.
+    std::string out = text;
+    size_t cut = out.find(",\n  \"tuning_note\":");
+    if (cut == std::string::npos) cut = out.find(",\n  \"tuning\":");
+    if (cut == std::string::npos) {
+        cut = out.find_last_of('}');
+        while (cut > 0 && std::isspace(static_cast<unsigned char>(out[cut - 1]))) --cut;
+    }
+    return out.substr(0, cut) + ",\n  " + member.str() + "\n}\n";
 }

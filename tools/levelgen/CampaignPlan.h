@@ -26,6 +26,19 @@ struct CampaignIntroduction {
     std::string what;  // a feature name (see LevelGen.h)
 };
 
+// How one level's content is made easier or harder than its target
+// difficulty alone would make it: the balancing's knobs, kept per level in
+// the plan ("tuning") so that the generator makes the balanced level again.
+struct LevelTuning {
+    double amount = 1.0;  // goal quantities and blocker counts, times this
+    int hp = 0;           // added to the hit points of boxes, snow, ghosts and cages (kept in their range)
+    int colours = 0;      // added to the number of candy colours (3 to 6 in all)
+    int goalSpawn = 0;    // percentage points of the refill given to the goal colours
+    bool roomy = false;   // only board shapes of 75 cells or more
+    bool IsDefault() const { return *this == LevelTuning{}; }
+    bool operator==(const LevelTuning&) const = default;
+};
+
 struct CampaignBalance {
     int seeds = 100;
     int probeMoves = 150;                       // the move limit of the measuring plays
@@ -33,6 +46,7 @@ struct CampaignBalance {
     std::array<double, 2> winRate{0.97, 0.35};  // at difficulty 0 and 1
     double band = 0.12;
     int minMoves = 10;
+    int tuneRounds = 4;  // rounds of content tuning for a level the moves alone cannot bring into its band
 };
 
 class CampaignPlan {
@@ -48,6 +62,8 @@ public:
     std::vector<CampaignShape> m_Shapes;
     // Levels the balancing sent back: made again with another variant.
     std::map<int, int> m_Variants;
+    // Levels whose content the balancing turned easier or harder.
+    std::map<int, LevelTuning> m_Tuning;
 
     // Reads the plan; nothing with *error naming the file and the problem.
     static std::optional<CampaignPlan> Load(const std::string& path, std::string* error);
@@ -64,6 +80,14 @@ public:
     // The bot's target win rate and the move slack at a difficulty.
     double TargetWinRate(double difficulty) const;
     double Slack(double difficulty) const;
+    LevelTuning TuningOf(int level) const {
+        auto it = m_Tuning.find(level);
+        return it == m_Tuning.end() ? LevelTuning{} : it->second;
+    }
+    // The plan's text with its "tuning" member replaced by m_Tuning (one
+    // level a line, the last member of the plan); the rest of the text as
+    // it stands.
+    std::string WithTuning(const std::string& text) const;
     int VariantOf(int level) const {
         auto it = m_Variants.find(level);
         return it == m_Variants.end() ? 0 : it->second;

@@ -86,11 +86,24 @@ int OnBoard(const MapInfo& map, const MapObject& goal) {
     return count;
 }
 
+// The choices that make a level what it is beyond its amounts: its board
+// shape, whether it asks for candies, of which colour and how many. A tuned
+// level takes them from the level as it would be untuned, so that an easier
+// or harder step makes the same level easier or harder, not another one.
+struct Choices {
+    int shape = -1;  // index into the plan's shapes
+    bool mirror = false;
+    bool candyGoals = false;
+    int firstColour = 1;
+    std::vector<int> steps;  // of five, added to each candy goal
+};
+
 // One level under construction: the grid, the goals and the random source.
 class Builder {
 public:
-    Builder(const CampaignPlan& plan, int level, int variant)
-        : m_Plan(plan), m_Level(level), m_Difficulty(plan.Difficulty(level)) {
+    Builder(const CampaignPlan& plan, int level, int variant, const LevelTuning& tuning,
+            const Choices* follow = nullptr)
+        : m_Plan(plan), m_Level(level), m_Difficulty(plan.Difficulty(level)), m_Tuning(tuning), m_Follow(follow) {
         // SplitMix-style scramble of plan seed, level and variant: nearby
         // levels get unrelated streams.
         uint64_t z = plan.m_Seed * 0x9E3779B97F4A7C15ull + uint64_t(level) * 0xBF58476D1CE4E5B9ull +
@@ -100,16 +113,20 @@ public:
         m_Rng.seed(z ^ (z >> 31));
         // How much of everything: 0.5 on the easiest level, 1.5 on the
         // hardest; a variant (a level the bot could not win) a little less.
-        m_Amount = (0.5 + m_Difficulty) * std::pow(0.85, variant);
+        m_Amount = (0.5 + m_Difficulty) * std::pow(0.85, variant) * m_Tuning.amount;
     }
 
     MapInfo Build();
+    const Choices& Made() const { return m_Made; }
 
 private:
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Rng); }
     bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_Rng) < p; }
     int Scaled(double base, double perAmount) { return std::max(1, int(std::lround(base + perAmount * m_Amount))); }
     OBJECT_COLOR AnyColour() { return OBJECT_COLOR(Pick(1, m_Colours)); }
+    // Hit points drawn for a piece, moved by the level's tuning within the
+    // range the piece takes.
+    int Hp(int drawn, int most) const { return std::clamp(drawn + m_Tuning.hp, 1, most); }
 
     MapObject& At(int x, int y) { return m_Cells[size_t(x * kMapRows + y)]; }
     bool Enabled(int x, int y) const {
@@ -229,6 +246,9 @@ private:
     const CampaignPlan& m_Plan;
     int m_Level;
     double m_Difficulty;
+    LevelTuning m_Tuning;
+    const Choices* m_Follow;
+    Choices m_Made;
     double m_Amount = 1.0;
     bool m_Intro = false;
     std::mt19937_64 m_Rng;
@@ -262,13 +282,22 @@ void Builder::ChooseShape(const std::vector<std::string>& features) {
         if (holesFrom && m_Level < holesFrom && shape.Cells() != 81) continue;
         if (m_Level == holesFrom && shape.Cells() == 81) continue;
         // An introduction shows its feature on a plain, roomy board.
-        if (m_Intro && m_Level != holesFrom && !portals && shape.Cells() < 75) continue;
+        if ((m_Intro || m_Tuning.roomy) && m_Level != holesFrom && !portals && shape.Cells() < 75) continue;
         candidates.push_back(&shape);
     }
     if (candidates.empty()) candidates.push_back(&m_Plan.m_Shapes.front());
-    const bool mirror = Chance(0.5);
+    // The shape the untuned level has, when it is one of those allowed here.
+    const CampaignShape* followed = nullptr;
+    if (m_Follow && m_Follow->shape >= 0)
+        for (const CampaignShape* c : candidates)
+            if (c == &m_Plan.m_Shapes[size_t(m_Follow->shape)]) followed = c;
+    bool mirror = Chance(0.5);
+    if (m_Follow) mirror = m_Follow->mirror;
+    m_Made.mirror = mirror;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const CampaignShape& shape = *candidates[size_t(Pick(0, int(candidates.size()) - 1))];
+        const CampaignShape* drawn = candidates[size_t(Pick(0, int(candidates.size()) - 1))];
+        const CampaignShape& shape = attempt == 0 && followed ? *followed : *drawn;
+        m_Made.shape = int(&shape - m_Plan.m_Shapes.data());
         m_Cells.clear();
         for (int x = 0; x < kMapColumns; ++x)
             for (int y = 0; y < kMapRows; ++y) {
@@ -286,6 +315,8 @@ void Builder::ChooseShape(const std::vector<std::string>& features) {
     // No shape of those allowed has a hole to bridge: the bridge shape does.
     for (const CampaignShape& shape : m_Plan.m_Shapes)
         if (shape.name == "bridge") {
+            m_Made.shape = int(&shape - m_Plan.m_Shapes.data());
+            m_Made.mirror = false;
             m_Cells.clear();
             for (int x = 0; x < kMapColumns; ++x)
                 for (int y = 0; y < kMapRows; ++y) {
@@ -348,12 +379,12 @@ void Builder::Place(const std::string& f) {
     using T = OBJECT_TYPE;
     const double a = m_Amount;
     if (f == "WOOD_BOX") {
-        const int hp = 1 + Chance(m_Difficulty) + Chance(m_Difficulty * 0.5);
+        const int hp = Hp(1 + Chance(m_Difficulty) + Chance(m_Difficulty * 0.5), 3);
         const int n = Block(Scaled(4, 10), [&](int x, int y) { return Piece(x, y, ID::WOOD_BOX, T::BLOCK, hp); });
         AddGoal(GoalOf(ID::WOOD_BOX, T::BLOCK), n);
     } else if (f == "WOOD_BOX_COLOR") {
         const OBJECT_COLOR c = AnyColour();
-        const int hp = 1 + Chance(m_Difficulty);
+        const int hp = Hp(1 + Chance(m_Difficulty), 2);
         const int n = Block(Scaled(4, 8),
                             [&](int x, int y) { return Piece(x, y, ID::WOOD_BOX_COLOR, T::BLOCK, hp, c); });
         AddGoal(GoalOf(ID::WOOD_BOX_COLOR, T::BLOCK, 1, c), n);
@@ -429,7 +460,7 @@ void Builder::Place(const std::string& f) {
         }
         AddGoal(GoalOf(ID::DROP_TO_BOT, T::DROP, 1, c), n);
     } else if (f == "SNOW") {
-        const int hp = 1 + Chance(m_Difficulty * 0.7);
+        const int hp = Hp(1 + Chance(m_Difficulty * 0.7), 2);
         const int n = Block(Scaled(3, 7), [&](int x, int y) { return Piece(x, y, ID::SNOW, T::BLOCK, hp); });
         AddGoal(GoalOf(ID::SNOW, T::BLOCK), n);
     } else if (f == "CARD") {
@@ -450,7 +481,7 @@ void Builder::Place(const std::string& f) {
         AddGoal(GoalOf(ID::CARD, T::POP), std::max(2, n / 3));
     } else if (f == "GHOST" || f == "GHOST_MOVING") {
         const ID id = f == "GHOST" ? ID::GHOST : ID::GHOST_MOVING;
-        const int hp = id == ID::GHOST ? 1 + Chance(m_Difficulty * 0.6) : 1;
+        const int hp = id == ID::GHOST ? Hp(1 + Chance(m_Difficulty * 0.6), 2) : 1;
         const int n = Scatter(
             Scaled(1, 2.5), 2, 6, [&](int x, int y) { return Piece(x, y, id, T::BLOCK, hp); }, true);
         AddGoal(GoalOf(id, T::BLOCK), n);
@@ -466,7 +497,7 @@ void Builder::Place(const std::string& f) {
                               [&](int x, int y) { return Piece(x, y, ID::CANDY_COOLDOWN, T::POP, 1, c); });
         AddGoal(GoalOf(ID::CANDY_COOLDOWN, T::POP, 1, c), n);
     } else if (f == "BIRD_CAGE") {
-        const int hp = 1 + Chance(m_Difficulty);
+        const int hp = Hp(1 + Chance(m_Difficulty), 2);
         const int n = OnBottoms(Scaled(1, 2), [&](int x, int y) { return Piece(x, y, ID::BIRD_CAGE, T::BLOCK, hp); });
         AddGoal(GoalOf(ID::BIRD_CAGE, T::BLOCK), n);
     } else if (f == "SNOW_MAN") {
@@ -535,6 +566,7 @@ MapInfo Builder::Build() {
     const std::vector<std::string> features = ChooseFeatures();
     m_Colours = 4 + (m_Difficulty > 0.3) + (m_Difficulty > 0.6 && Chance(0.5));
     if (m_Intro) m_Colours = 4;
+    m_Colours = std::clamp(m_Colours + m_Tuning.colours, 3, 6);
     ChooseShape(features);
     for (const std::string& f : features) Place(f);
 
@@ -542,12 +574,25 @@ MapInfo Builder::Build() {
     // a lone goal that may be met by luck, like a few specials).
     // A level of candies alone asks for two colours.
     const int candyGoals = features.empty() ? 2 : 1;
-    if (m_Goals.empty() || (m_Goals.size() < size_t(kMaxGoals) && Chance(m_Intro ? 0.3 : 0.55))) {
-        const int first = Pick(1, m_Colours);
+    bool wanted = m_Goals.empty();
+    if (!wanted && m_Goals.size() < size_t(kMaxGoals)) {
+        wanted = Chance(m_Intro ? 0.3 : 0.55);
+        if (m_Follow) wanted = m_Follow->candyGoals;
+    }
+    m_Made.candyGoals = wanted;
+    if (wanted) {
+        int first = Pick(1, m_Colours);
+        if (m_Follow) first = (m_Follow->firstColour - 1) % m_Colours + 1;
+        m_Made.firstColour = first;
         for (int k = 0; k < candyGoals; ++k) {
-            const int quantity = int(std::lround((10 + 28 * m_Difficulty + m_Level / 80.0) / 5.0)) * 5 + 5 * Pick(0, 2);
+            int step = Pick(0, 2);
+            if (m_Follow && size_t(k) < m_Follow->steps.size()) step = m_Follow->steps[size_t(k)];
+            m_Made.steps.push_back(step);
+            const int drawn = int(std::lround((10 + 28 * m_Difficulty + m_Level / 80.0) / 5.0)) * 5 + 5 * step;
+            // A tuned level scales its candy goals too, in steps of five.
+            const int quantity = int(std::lround(drawn * m_Tuning.amount / 5.0)) * 5;
             AddGoal(GoalOf(OBJECT_ID::CANDY, OBJECT_TYPE::POP, 1, OBJECT_COLOR((first - 1 + k) % m_Colours + 1)),
-                    std::max(10, quantity));
+                    std::max(m_Tuning.amount < 1.0 ? 5 : 10, quantity));
         }
     }
 
@@ -569,6 +614,21 @@ MapInfo Builder::Build() {
         }
     }
     if (m_Goals.empty()) AddGoal(GoalOf(OBJECT_ID::CANDY, OBJECT_TYPE::POP, 1, AnyColour()), 15);
+    // A goal of specials asks the player to make them: the specials already
+    // on the board that it would count come on top (else one tap on a
+    // pre-placed pair could meet it).
+    for (size_t i = 0; i < m_Goals.size(); ++i) {
+        const MapObject& g = m_Goals[i];
+        if (g.m_ID != OBJECT_ID::SPECIAL_CANDY) continue;
+        int there = 0;
+        for (const MapObject& c : m_Cells) {
+            if (!c.m_Enable || c.m_ID != OBJECT_ID::SPECIAL_CANDY) continue;
+            const bool line = g.m_SpecialType == OBJECT_SPECIAL_TYPE::VERTICAL &&
+                              c.m_SpecialType == OBJECT_SPECIAL_TYPE::HORIZONTAL;
+            there += c.m_SpecialType == g.m_SpecialType || line;
+        }
+        m_Quantities[i] += there;
+    }
     map.m_Portals = m_Portals;
     map.m_MapTarget.m_TypeNeed = m_Goals;
     map.m_MapTarget.m_Quantity = m_Quantities;
@@ -580,16 +640,81 @@ MapInfo Builder::Build() {
     map.m_MapTarget.m_Star1 = 3000;
     map.m_MapTarget.m_Star2 = 6000;
     map.m_MapTarget.m_Star3 = 9000;
+    // The refill: every colour alike, unless the tuning gives the colours
+    // a goal asks for (candies, coloured boxes, balloons, mushrooms,
+    // count-down candies) a larger share.
+    std::set<int> goalColours;
+    for (const MapObject& g : m_Goals)
+        if (g.m_Color != OBJECT_COLOR::NONE && int(g.m_Color) <= m_Colours) goalColours.insert(int(g.m_Color));
+    const int extra = !goalColours.empty() && goalColours.size() < size_t(m_Colours) ? m_Tuning.goalSpawn : 0;
+    std::vector<int> shares(size_t(m_Colours), 0);
+    auto spread = [&](int total, bool goal) {
+        std::vector<int> which;
+        for (int c = 1; c <= m_Colours; ++c)
+            if (goalColours.count(c) == size_t(goal)) which.push_back(c);
+        for (size_t i = 0; i < which.size(); ++i)
+            shares[size_t(which[i] - 1)] += total / int(which.size()) + (int(i) < total % int(which.size()) ? 1 : 0);
+    };
+    if (extra > 0) {
+        const int goalShare = int(std::lround(100.0 * double(goalColours.size()) / m_Colours)) + extra;
+        spread(goalShare, true);
+        spread(100 - goalShare, false);
+    } else {
+        for (int c = 1; c <= m_Colours; ++c) shares[size_t(c - 1)] = 100 / m_Colours + (c <= 100 % m_Colours ? 1 : 0);
+    }
     for (int c = 1; c <= m_Colours; ++c) {
         map.m_ListSpawn.push_back(GoalOf(OBJECT_ID::CANDY, OBJECT_TYPE::POP, 1, OBJECT_COLOR(c)));
-        map.m_Percent.push_back(100 / m_Colours + (c <= 100 % m_Colours ? 1 : 0));
+        map.m_Percent.push_back(shares[size_t(c - 1)]);
     }
     return map;
 }
 
 }  // namespace
 
-MapInfo Make(const CampaignPlan& plan, int level, int variant) { return Builder(plan, level, variant).Build(); }
+MapInfo Make(const CampaignPlan& plan, int level, int variant) {
+    const LevelTuning tuning = plan.TuningOf(level);
+    if (tuning.IsDefault()) return Builder(plan, level, variant, tuning).Build();
+    Builder untuned(plan, level, variant, LevelTuning{});
+    untuned.Build();
+    return Builder(plan, level, variant, tuning, &untuned.Made()).Build();
+}
+
+namespace {
+double Hundredths(double v) { return std::round(v * 100.0) / 100.0; }
+}  // namespace
+
+LevelTuning Easier(const LevelTuning& from) {
+    LevelTuning t = from;
+    // Undo what made it harder before anything else.
+    if (t.colours > 0 || t.hp > 0 || t.amount > 1.0) {
+        t.colours = std::max(0, t.colours - 1);
+        t.hp = std::max(0, t.hp - 1);
+        t.amount = Hundredths(std::max(1.0, t.amount - 0.2));
+        return t;
+    }
+    t.amount = Hundredths(std::max(0.3, t.amount - 0.15));
+    if (t.amount <= 0.75) t.goalSpawn = std::min(30, t.goalSpawn + 10);
+    if (t.amount <= 0.6) t.hp = std::max(-2, t.hp - 1), t.roomy = true;
+    if (t.amount <= 0.45) t.colours = std::max(-2, t.colours - 1);
+    return t;
+}
+
+LevelTuning Harder(const LevelTuning& from) {
+    LevelTuning t = from;
+    // Undo what made it easier first, in the opposite order.
+    if (t.colours < 0 || t.hp < 0 || t.goalSpawn > 0 || t.roomy || t.amount < 1.0) {
+        if (t.colours < 0) ++t.colours;
+        if (t.hp < 0) ++t.hp;
+        t.goalSpawn = std::max(0, t.goalSpawn - 10);
+        t.amount = Hundredths(std::min(1.0, t.amount + 0.15));
+        if (t.amount > 0.6) t.roomy = false;
+        return t;
+    }
+    t.amount = Hundredths(std::min(2.0, t.amount + 0.2));
+    if (t.amount >= 1.4) t.hp = std::min(2, t.hp + 1);
+    if (t.amount >= 1.6) t.colours = std::min(2, t.colours + 1);
+    return t;
+}
 
 std::string ContentKey(const MapInfo& map) {
     MapInfo bare = map;
@@ -598,10 +723,11 @@ std::string ContentKey(const MapInfo& map) {
     return CompactJson(bare);
 }
 
-std::map<int, MapInfo> MakeAll(const CampaignPlan& plan) {
+std::map<int, MapInfo> MakeAll(const CampaignPlan& plan, int last) {
     std::map<int, MapInfo> levels;
     std::set<std::string> seen;
-    for (int level = 1; level <= plan.m_Levels; ++level) {
+    const int upTo = last > 0 ? std::min(last, plan.m_Levels) : plan.m_Levels;
+    for (int level = 1; level <= upTo; ++level) {
         if (plan.IsHandmade(level)) continue;
         int variant = plan.VariantOf(level);
         MapInfo map = Make(plan, level, variant);

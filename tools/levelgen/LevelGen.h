@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "CampaignPlan.h"
 #include "level/MapInfo.h"
-
-class CampaignPlan;
 
 namespace LevelGen {
 
@@ -33,7 +32,16 @@ MapInfo Make(const CampaignPlan& plan, int level, int variant = 0);
 // Every level of the plan that is not hand-made, from level 1 up. No two
 // are alike: a level that comes out the same as an earlier one (moves and
 // stars aside) is made again with the next variant.
-std::map<int, MapInfo> MakeAll(const CampaignPlan& plan);
+// `last` > 0 stops there (the levels up to it are made the same way).
+std::map<int, MapInfo> MakeAll(const CampaignPlan& plan, int last = 0);
+
+// One step of a level's tuning towards an easier or a harder level: what
+// made it harder (or easier) is taken back first, then the goals and
+// blockers shrink (grow), and further down (up) the blockers lose (gain)
+// hit points, the goal colours get more of the refill, the board is roomy
+// and a colour goes (comes).
+LevelTuning Easier(const LevelTuning& from);
+LevelTuning Harder(const LevelTuning& from);
 
 // The level with its moves and star thresholds cleared: what two levels
 // must differ in.

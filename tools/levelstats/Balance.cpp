@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LevelGen.h"
 #include "level/MapInfoOp.h"
 
 int BonusForMovesLeft(int movesLeft) { return movesLeft <= 0 ? 0 : 50000 * ((movesLeft + 4) / 5); }
@@ -39,12 +40,13 @@ BalanceResult BalanceLevel(const std::vector<BotPlay>& plays, int probeMoves, co
     const size_t rank = std::max<size_t>(1, size_t(std::ceil(0.05 * double(wins.size()))));
     r.bestMoves = wins[rank - 1].used;
 
-    int moves = std::max(target.minMoves, int(std::ceil(r.bestMoves * (1.0 + target.slack))));
+    const int fewest = std::max(target.minMoves, std::min(target.keptMoves, probeMoves));
+    int moves = std::max(fewest, int(std::ceil(r.bestMoves * (1.0 + target.slack))));
     moves = std::min(moves, probeMoves);
     const double lo = target.winRate - target.band, hi = target.winRate + target.band;
     while (moves < probeMoves && WinRateAt(wins, plays.size(), moves) < lo) ++moves;
-    while (moves > std::max(target.minMoves, r.bestMoves) && WinRateAt(wins, plays.size(), moves - 1) > hi) --moves;
-    while (moves > std::max(target.minMoves, r.bestMoves) && WinRateAt(wins, plays.size(), moves) > hi &&
+    while (moves > std::max(fewest, r.bestMoves) && WinRateAt(wins, plays.size(), moves - 1) > hi) --moves;
+    while (moves > std::max(fewest, r.bestMoves) && WinRateAt(wins, plays.size(), moves) > hi &&
            WinRateAt(wins, plays.size(), moves - 1) >= lo)
         --moves;
     r.moves = std::clamp(moves, 1, kMaxMoves);
@@ -89,4 +91,19 @@ BotPlay PlayUnderLimit(const BotPlay& probe, int probeMoves, const MapTarget& ta
         p.stars = 0;
     }
     return p;
+}
+
+double BandMiss(const BalanceResult& r, const BalanceTarget& target) {
+    const double lo = target.winRate - target.band, hi = target.winRate + target.band;
+    if (!r.winnable) return -1.0 - lo;
+    if (r.winRate < lo - 1e-9) return r.winRate - lo;
+    if (r.winRate > hi + 1e-9) return r.winRate - hi;
+    return 0.0;
+}
+
+std::optional<LevelTuning> NextTuning(double miss, const LevelTuning& now, const std::vector<LevelTuning>& tried) {
+    if (miss == 0.0) return std::nullopt;
+    const LevelTuning next = miss < 0 ? LevelGen::Easier(now) : LevelGen::Harder(now);
+    if (next == now || std::find(tried.begin(), tried.end(), next) != tried.end()) return std::nullopt;
+    return next;
 }

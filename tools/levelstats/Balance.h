@@ -12,8 +12,10 @@
 // thresholds come from the scores those wins reach at the chosen limit
 // (each move left over becomes bonus points): a win is one star, a middling
 // win two, a strong one three.
+#include <optional>
 #include <vector>
 
+#include "CampaignPlan.h"
 #include "LevelStats.h"
 #include "level/MapInfo.h"
 
@@ -22,6 +24,9 @@ struct BalanceTarget {
     double band = 0.1;     // how far from it the rate may lie
     double slack = 0.3;    // moves above the best-case moves, as a fraction of them
     int minMoves = 10;
+    // A hand-made level keeps at least the moves it was made with: the
+    // balancing may give it more, never fewer.
+    int keptMoves = 0;
 };
 
 struct BalanceResult {
@@ -43,3 +48,15 @@ BalanceResult BalanceLevel(const std::vector<BotPlay>& plays, int probeMoves, co
 // target's move limit: won with what is left over when it won within the
 // limit, lost otherwise; stars from the target's thresholds.
 BotPlay PlayUnderLimit(const BotPlay& probe, int probeMoves, const MapTarget& target);
+
+// How far the win rate at the chosen limit lies outside the target's band:
+// 0 within it, negative when too hard, positive when too easy. A level too
+// few plays won to balance counts as further below than any that can be.
+double BandMiss(const BalanceResult& r, const BalanceTarget& target);
+
+// The next tuning of a level's content after a round of the closed loop: a
+// step easier when the level is too hard, harder when it is too easy;
+// nothing when it lies within its band, at the end of the steps, or when the
+// step leads back to a tuning already measured (the level lies between two
+// steps, and the closer of them is kept).
+std::optional<LevelTuning> NextTuning(double miss, const LevelTuning& now, const std::vector<LevelTuning>& tried);

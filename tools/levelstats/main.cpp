@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -44,10 +45,38 @@
 #include "ParallelPlays.h"
 #include "Report.h"
 #include "level/MapInfo.h"
+#include "level/MapInfoOp.h"
 #include "platform/DecimalOption.h"
 #include "platform/Log.h"
 
 namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Written beside the file and moved over it, so a failed write loses nothing.
+bool WriteWhole(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::cerr << "tapfall-levelstats: " << temp << ": cannot be written\n";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::cerr << "tapfall-levelstats: " << path << ": " << ec.message() << "\n";
+        return false;
+    }
+    return true;
+}
 
 int LevelNumberOf(const std::string& path, int fallback) {
     const std::string stem = std::filesystem::path(path).stem().string();
@@ -192,13 +221,17 @@ int main(int argc, char** argv) {
     // One board scene for every play of this process (each worker has its
     // own). It lives in main so it goes before the engine's own statics do.
     std::unique_ptr<BotPlayer> player;
-    auto playAll = [&](const char* what, BotKind who, int movesOverride, std::vector<BotPlay>& out) {
+    // Plays the levels of `subset` (indices into maps; every level when
+    // empty), their plays one after another in `out`.
+    auto playSome = [&](const char* what, BotKind who, int movesOverride, const std::vector<size_t>& subset,
+                        std::vector<BotPlay>& out) {
         ParallelRun run;
         run.jobs = jobs;
-        run.levels = int(maps.size());
+        run.levels = int(subset.size());
         run.playsPerLevel = seeds;
-        run.play = [&](int l, BotPlay* plays) {
+        run.play = [&](int k, BotPlay* plays) {
             if (!player) player = std::make_unique<BotPlayer>();
+            const int l = int(subset[size_t(k)]);
             MapInfo map = maps[size_t(l)];
             if (movesOverride > 0) map.m_MapTarget.m_Moves = movesOverride;
             for (int s = 0; s < seeds; ++s)
@@ -212,56 +245,148 @@ int main(int argc, char** argv) {
         }
         return true;
     };
+    std::vector<size_t> everyLevel(maps.size());
+    for (size_t i = 0; i < maps.size(); ++i) everyLevel[i] = i;
+    auto playAll = [&](const char* what, BotKind who, int movesOverride, std::vector<BotPlay>& out) {
+        return playSome(what, who, movesOverride, everyLevel, out);
+    };
 
     bool unwinnable = false;
     std::vector<BotPlay> probe;
     if (balance) {
         // The probe: the goal bot with a generous move limit on every level.
+        // A generated level the move limit cannot bring into its band has its
+        // content tuned a step and is made and probed again, a few rounds at
+        // most; of the tunings measured, the one closest to the band is kept.
         const int probeMoves = plan->m_Balance.probeMoves;
-        if (!playAll("probe", BotKind::GoalAware, probeMoves, probe)) return 2;
-        for (size_t i = 0; i < maps.size(); ++i) {
-            const int number = numbers[i];
-            if (plan->IsHandmade(number)) continue;
-            const std::vector<BotPlay> plays(probe.begin() + long(i * size_t(seeds)),
-                                             probe.begin() + long((i + 1) * size_t(seeds)));
+        auto targetOf = [&](int number, const MapInfo& map) {
             const double d = plan->Difficulty(number);
             BalanceTarget target;
             target.winRate = plan->TargetWinRate(d);
             target.band = plan->m_Balance.band;
             target.slack = plan->Slack(d);
             target.minMoves = plan->m_Balance.minMoves;
-            const BalanceResult r = BalanceLevel(plays, probeMoves, target);
+            if (plan->IsHandmade(number)) target.keptMoves = map.m_MapTarget.m_Moves;
+            return target;
+        };
+        struct Best {
+            LevelTuning tuning;
+            MapInfo map;
+            std::vector<BotPlay> plays;
+            BalanceResult result;
+            double miss = 0;
+            bool measured = false;
+        };
+        std::vector<Best> best(maps.size());
+        std::vector<std::vector<LevelTuning>> tried(maps.size());
+        CampaignPlan tuned = *plan;
+        std::vector<size_t> todo = everyLevel;
+        for (int round = 0; !todo.empty(); ++round) {
+            std::vector<BotPlay> plays;
+            const std::string what = round == 0 ? "probe" : "tuning round " + std::to_string(round);
+            if (!playSome(what.c_str(), BotKind::GoalAware, probeMoves, todo, plays)) return 2;
+            std::vector<size_t> again;
+            for (size_t k = 0; k < todo.size(); ++k) {
+                const size_t i = todo[k];
+                const int number = numbers[i];
+                std::vector<BotPlay> mine(plays.begin() + long(k * size_t(seeds)),
+                                          plays.begin() + long((k + 1) * size_t(seeds)));
+                const BalanceTarget target = targetOf(number, maps[i]);
+                const BalanceResult r = BalanceLevel(mine, probeMoves, target);
+                const double miss = BandMiss(r, target);
+                const LevelTuning now = tuned.TuningOf(number);
+                tried[i].push_back(now);
+                if (!best[i].measured || std::abs(miss) < std::abs(best[i].miss) - 1e-9)
+                    best[i] = {now, maps[i], std::move(mine), r, miss, true};
+                if (plan->IsHandmade(number) || round >= plan->m_Balance.tuneRounds) continue;
+                if (std::optional<LevelTuning> next = NextTuning(miss, now, tried[i])) {
+                    tuned.m_Tuning[number] = *next;
+                    again.push_back(i);
+                }
+            }
+            if (again.empty()) break;
+            // Made again as tapfall-levelgen makes them; a tuning that makes
+            // a level that cannot ship is not measured.
+            const std::map<int, MapInfo> made = LevelGen::MakeAll(tuned);
+            todo.clear();
+            for (size_t i : again) {
+                const int number = numbers[i];
+                auto it = made.find(number);
+                if (it == made.end() || !LevelGen::Check(it->second, number).empty()) {
+                    tried[i].push_back(tuned.TuningOf(number));
+                    tuned.m_Tuning[number] = best[i].tuning;
+                    continue;
+                }
+                maps[i] = it->second;
+                todo.push_back(i);
+            }
+            std::fprintf(stderr, "tapfall-levelstats: tuning round %d: %zu levels made again\n", round + 1,
+                         todo.size());
+        }
+        // Every level as its best tuning made it.
+        probe.assign(maps.size() * size_t(seeds), BotPlay{});
+        for (size_t i = 0; i < maps.size(); ++i) {
+            const int number = numbers[i];
+            maps[i] = best[i].map;
+            std::copy(best[i].plays.begin(), best[i].plays.end(), probe.begin() + long(i * size_t(seeds)));
+            if (plan->IsHandmade(number)) continue;
+            if (best[i].tuning.IsDefault())
+                tuned.m_Tuning.erase(number);
+            else
+                tuned.m_Tuning[number] = best[i].tuning;
+        }
+        // The generator must make the kept levels again as they were measured
+        // (a tuning changes which earlier level a level may come out like).
+        if (tuned.m_Tuning != plan->m_Tuning) {
+            const std::map<int, MapInfo> made = LevelGen::MakeAll(tuned);
+            for (size_t i = 0; i < maps.size(); ++i) {
+                auto it = made.find(numbers[i]);
+                if (it != made.end() && LevelGen::ContentKey(it->second) != LevelGen::ContentKey(maps[i]))
+                    std::fprintf(stderr,
+                                 "tapfall-levelstats: %s: the plan's tuning now makes another level; balance it "
+                                 "again\n",
+                                 files[i].c_str());
+            }
+        }
+        for (size_t i = 0; i < maps.size(); ++i) {
+            const int number = numbers[i];
+            const BalanceResult& r = best[i].result;
             if (!r.winnable) {
                 int won = 0;
-                for (const BotPlay& p : plays) won += p.end == BotPlay::End::Won;
+                for (const BotPlay& p : best[i].plays) won += p.end == BotPlay::End::Won;
                 std::fprintf(stderr,
                              "tapfall-levelstats: %s: the goal bot won %d of %d plays with %d moves; left as it was\n",
                              files[i].c_str(), won, seeds, probeMoves);
                 unwinnable = true;
+                // Its document still follows the plan's tuning of it.
+                if (!plan->IsHandmade(number) && !WriteWhole(files[i], LevelGen::CompactJson(maps[i]))) return 2;
                 continue;
             }
+            if (best[i].miss != 0.0)
+                std::fprintf(stderr, "tapfall-levelstats: %s: wins %.0f%% at %d moves, %s its band\n", files[i].c_str(),
+                             100.0 * r.winRate, r.moves, best[i].miss < 0 ? "below" : "above");
             MapTarget& t = maps[i].m_MapTarget;
             t.m_Moves = r.moves;
             t.m_Star1 = r.star1;
             t.m_Star2 = r.star2;
             t.m_Star3 = r.star3;
-            const std::string text = LevelGen::CompactJson(maps[i]);
-            const std::string temp = files[i] + ".tmp";
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                out << text;
-                if (!out.flush()) {
-                    std::cerr << "tapfall-levelstats: " << temp << ": cannot be written\n";
-                    return 2;
-                }
+            std::string text;
+            if (plan->IsHandmade(number)) {
+                // A hand-made level keeps its document as it was made; only
+                // its moves and star thresholds change.
+                std::optional<MapInfoOp> op = MapInfoOp::LoadFromJson(ReadWhole(files[i]));
+                if (!op) continue;
+                op->b.c = t.m_Moves;
+                op->b.d = t.m_Star1;
+                op->b.e = t.m_Star2;
+                op->b.f = t.m_Star3;
+                text = op->ToJsonText();
+            } else {
+                text = LevelGen::CompactJson(maps[i]);
             }
-            std::error_code ec;
-            std::filesystem::rename(temp, files[i], ec);
-            if (ec) {
-                std::cerr << "tapfall-levelstats: " << files[i] << ": " << ec.message() << "\n";
-                return 2;
-            }
+            if (!WriteWhole(files[i], text)) return 2;
         }
+        if (tuned.m_Tuning != plan->m_Tuning && !WriteWhole(planPath, tuned.WithTuning(ReadWhole(planPath)))) return 2;
     }
 
     std::vector<BotPlay> all, others;
