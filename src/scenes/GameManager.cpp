@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "board/BoardEffects.h"
 #include "platform/Animation.h"
 #include "platform/DataDir.h"
 #include "platform/Render.h"
@@ -31,6 +32,8 @@ void GameManager::InitInstance() {
     m_TutorialManager = gameObject()->GetComponent<TutorialManager>();
     if (!m_TutorialManager) m_TutorialManager = gameObject()->AddComponent<TutorialManager>();
     for (const std::string& path : preloadAssets) MyImageLoader::GetTextureFromCache(path);
+    // The named pools of pieces, flights and effects, each with its copies.
+    if (!BoardPoolsReady()) PrepareBoardPools();
     OpenMapsArchive(mapsArchivePath.empty() ? DataDir::MapsArchivePath() : mapsArchivePath);
     LevelSource::Set(this);
     UIHooks& hooks = UIHooks::Get();

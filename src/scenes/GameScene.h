@@ -10,7 +10,8 @@
 // - the interface canvas (1080 x 1920 reference, portrait), which is the play
 //   scene controller, with its popups: the main menu (home screen), the
 //   settings, rate-us, message and confirm popups;
-// - the placeholders of the level-select map and of the board.
+// - the placeholders of the level-select map and of the board; the board
+//   itself is built when the first level is played.
 //
 //   GameScene scene = BuildGameScene(LaunchOptions::Current());
 //   if (!scene.error.empty()) ... // --level / --level-file could not be started
@@ -50,7 +51,9 @@ struct GameScene {
     PopupRateUs* rateUs = nullptr;
     PopupMessage* message = nullptr;
     PopupConfirm* confirm = nullptr;
-    BoardScene* boardScene = nullptr;  // the level screen (its panel is on this canvas)
+    // The level screen (its panel is on this canvas): built when the first
+    // level is played, so nullptr until then (BoardScene::Current() after).
+    BoardScene* boardScene = nullptr;
     PopupLevelInfo* levelInfo = nullptr;
     PopupResult* result = nullptr;
     // Why the level asked for on the command line could not be started ("" when
