@@ -56,27 +56,6 @@ constexpr Vector2 kReference{1080, 1920};
 const std::vector<std::string> kDefaultBackgrounds = {"bg_meadow", "bg_beach", "bg_snow", "bg_candy_forest",
                                                       "bg_night"};
 
-// Keeps a picture of the reference shape covering its whole canvas, cropping
-// what does not fit, whatever the shape of the screen.
-class CoverFit : public Component {
-public:
-    Vector2 aspect = kReference;
-
-    void Start() override { Fit(); }
-    void LateUpdate() override { Fit(); }
-
-    void Fit() {
-        GameObject* parent = gameObject()->parent();
-        if (!parent) return;
-        Rect area = UIRect::Of(parent)->rect();
-        float k = std::max(area.width / aspect.x, area.height / aspect.y);
-        auto* rect = UIRect::Of(gameObject());
-        rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
-        rect->anchoredPosition = {0, 0};
-        rect->sizeDelta = {aspect.x * k, aspect.y * k};
-    }
-};
-
 // The home background stands behind the home screen only: the map and the
 // board each draw their own world in its place.
 class HomeBackdropSwitch : public Component {
@@ -612,13 +591,14 @@ void BuildServices(GameScene& scene, const LaunchOptions& options) {
 
 }  // namespace
 
-GameScene BuildGameScene(const LaunchOptions& options) {
-    GameScene scene;
+GameManager* MakeGameManager() {
+    if (GameManager::HasInstance()) return GameManager::Instance();
+    return MakeGlobalObject()->AddComponent<GameManager>();
+}
 
-    // The global game object and its single managers. Any already made are kept.
-    scene.globalObject = GameManager::HasInstance() ? GameManager::Instance()->gameObject() : MakeGlobalObject();
-    scene.gameManager = GameManager::HasInstance() ? GameManager::Instance()
-                                                   : scene.globalObject->AddComponent<GameManager>();
+GameObject* BuildGlobalObject(GameScene& scene, const LaunchOptions& options) {
+    scene.gameManager = MakeGameManager();
+    scene.globalObject = scene.gameManager->gameObject();
     scene.soundManager = SoundManager::HasInstance() ? SoundManager::Instance()
                                                      : scene.globalObject->AddComponent<SoundManager>();
     scene.uiManager = UIManager::HasInstance() ? UIManager::Instance() : scene.globalObject->AddComponent<UIManager>();
@@ -631,6 +611,15 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         if (bg->m_ListTextAssetsBG.size() < size_t(BackgroundManager::kBackgroundCount))
             bg->m_ListTextAssetsBG = kDefaultBackgrounds;
     }
+    return scene.globalObject;
+}
+
+GameScene BuildGameScene(const LaunchOptions& options) {
+    GameScene scene;
+
+    // The global game object and its single managers. Any already made are kept.
+    BuildGlobalObject(scene, options);
+    BackgroundManager* bg = scene.backgroundManager;
 
     // The one camera and the one interface canvas of the run (the intro may
     // have made them already).

@@ -61,6 +61,14 @@ struct GameScene {
     std::string error;
 };
 
+// The global game object with its GameManager (lives, pools, level archive),
+// made when there is none; it survives scene loads.
+GameManager* MakeGameManager();
+// The global game object with every run-wide manager (game, sound, UI,
+// background, the outside services' stand-ins), filling `scene`'s fields
+// for them. Managers that already exist are used rather than doubled.
+GameObject* BuildGlobalObject(GameScene& scene, const LaunchOptions& options);
+
 // Builds the whole scene under new root objects. Managers that already exist
 // are used rather than doubled. With --level or --level-file in `options` that
 // level goes straight onto the board.

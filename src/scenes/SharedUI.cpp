@@ -1,5 +1,7 @@
 #include "scenes/SharedUI.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "platform/SceneManager.h"
@@ -24,6 +26,17 @@ T* KeptRoot(const char* name) {
 void KeepCamvas::Awake() {
     if (!canvas) canvas = gameObject()->GetComponent<Canvas>();
     SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void CoverFit::Fit() {
+    GameObject* parent = gameObject()->parent();
+    if (!parent) return;
+    Rect area = UIRect::Of(parent)->rect();
+    float k = std::max(area.width / aspect.x, area.height / aspect.y);
+    auto* rect = UIRect::Of(gameObject());
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = {aspect.x * k, aspect.y * k};
 }
 
 float SharedUI::HomeOrthographicSize() { return kReference.y / 2 / Sprites::kPixelsPerUnit; }

@@ -18,6 +18,17 @@ public:
     void Awake() override;
 };
 
+// Keeps a picture of the reference shape (1080 x 1920) covering its whole
+// parent, cropping what does not fit, whatever the shape of the screen.
+class CoverFit : public Component {
+public:
+    Vector2 aspect{1080, 1920};
+
+    void Start() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit();
+};
+
 namespace SharedUI {
 // Half the camera's view height on the home screen, in world units.
 float HomeOrthographicSize();

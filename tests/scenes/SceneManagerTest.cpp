@@ -142,8 +142,9 @@ TEST_F(SceneManagerTest, ANewLoadReplacesTheOneUnderWay) {
 
     // A load started by a loading step replaces the one that ran it.
     ran.clear();
-    SceneManager::Register("Chained", {{[] { SceneManager::LoadSceneAsync("Bare"); }, [this] { ran.push_back("never"); }},
-                                       [this] { ran.push_back("never"); }});
+    SceneManager::Register("Chained",
+                           {{[] { SceneManager::LoadSceneAsync("Bare"); }, [this] { ran.push_back("never"); }},
+                            [this] { ran.push_back("never"); }});
     auto chained = SceneManager::LoadSceneAsync("Chained");
     Engine::RunFrames(4);
     EXPECT_FALSE(chained->isDone);
