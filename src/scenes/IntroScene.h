@@ -19,14 +19,14 @@ public:
     static constexpr float kLoadStartTime = 0.5f;
     static constexpr const char* kMainScene = "PlayScene";
 
-    float m_Timer = 0;                                  // seconds since the intro started
-    std::shared_ptr<AsyncOperation> m_LoadLevelAsync;   // the main scene's load
-    float m_DisplayTime = 1.f;                          // the least time the intro shows
+    float m_Timer = 0;                                 // seconds since the intro started
+    std::shared_ptr<AsyncOperation> m_LoadLevelAsync;  // the main scene's load
+    float m_DisplayTime = 1.f;                         // the least time the intro shows
     bool m_StartLoad = false;
     bool done = false;
 
-    UIImage* m_BarFill = nullptr;   // the loading bar's fill, 0..1 as the load goes
-    UIText* m_BarLabel = nullptr;   // "LOADING 40%"
+    UIImage* m_BarFill = nullptr;  // the loading bar's fill, 0..1 as the load goes
+    UIText* m_BarLabel = nullptr;  // "LOADING 40%"
 
     // Frame rate, quality and vertical sync belong to the window here (it
     // draws at the display's rate), so creating the intro sets none of them.

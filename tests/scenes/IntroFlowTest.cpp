@@ -159,7 +159,8 @@ TEST_F(IntroFlowTest, TheMainSceneTakesOverTheIntrosCameraAndCanvasAndBuildsTheB
     ASSERT_TRUE(panel && result);
     EXPECT_LT(panel->gameObject()->GetSiblingIndex(), result->gameObject()->GetSiblingIndex())
         << "the result of a level shows over its goals panel";
-    EXPECT_GT(panel->gameObject()->GetSiblingIndex(), play->GetPopup(PopupName::PopupMainMenu)->gameObject()->GetSiblingIndex());
+    EXPECT_GT(panel->gameObject()->GetSiblingIndex(),
+              play->GetPopup(PopupName::PopupMainMenu)->gameObject()->GetSiblingIndex());
 
     // Home again: the camera is framed for the home screen once more.
     play->OnHome(false, false);
