@@ -40,6 +40,7 @@
 #include "ui/PopupMessage.h"
 #include "ui/PopupRateUs.h"
 #include "ui/PopupSetting.h"
+#include "ui/ScreenFit.h"
 #include "ui/SoundManager.h"
 #include "ui/UIButton.h"
 #include "ui/UILightEffectHandler.h"
@@ -217,6 +218,8 @@ struct MainMenuParts {
 
 void BuildTitle(GameObject* parent) {
     GameObject* title = Element(parent, "Title", {0, 440}, {1000, 420});
+    // Narrow screens (9:19.5 and taller) shrink it to stay whole.
+    title->AddComponent<ShrinkToFitWidth>()->width = 960;
 
     UIImage* rays = Image(title, "Rays", "light_rays", {0, 10}, {980, 980});
     rays->raycastTarget = false;
@@ -263,6 +266,8 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
     MainMenuParts parts;
     GameObject* root = CreateUIObject(ToString(PopupName::PopupMainMenu), canvas);
     UIRect::Of(root)->StretchToParent();
+    // The top row stays clear of a tall phone's status area.
+    root->AddComponent<StatusBarInset>();
     root->AddComponent<UIPopup>()->m_PopUpName = PopupName::PopupMainMenu;
     parts.menu = root->AddComponent<PopupMainMenu>();
 
@@ -493,8 +498,11 @@ BoardScene* MainBoard() {
         before[i]->SetParent(canvas);
     }
     if (GameObject* panel = board->m_IngamePanel) {
-        Button* pause = RoundButton(panel, "ButtonPause", "pink", "icon_pause", {0, 0}, 130);
-        UIRect::Of(pause->gameObject())->Place({0, 0}, {40, 40}, {130, 135});
+        // The goals panel keeps clear of a tall phone's status area; the pause
+        // button stands at its right, under the level plate, above the board.
+        panel->AddComponent<StatusBarInset>();
+        Button* pause = RoundButton(panel, "ButtonPause", "pink", "icon_pause", {0, 0}, 120);
+        UIRect::Of(pause->gameObject())->Place({1, 1}, {-22, -292}, {120, 125});
         Generic(pause, ButtonName::ButtonPause);
         if (auto* popup = panel->GetComponentInParent<UIPopup>()) play->AddPopup(popup);
     }

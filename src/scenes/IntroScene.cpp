@@ -10,6 +10,7 @@
 #include "platform/UI.h"
 #include "scenes/SharedUI.h"
 #include "ui/PopupLayout.h"
+#include "ui/ScreenFit.h"
 
 using namespace PopupLayout;
 
@@ -57,6 +58,7 @@ IntroScene* IntroScene::Build() {
 
     UIText* name = Text(root, "Name", "TAPFALL", 200, {0, 420}, {1000, 280}, UIColors::Hex("#ff9a1f"), true);
     name->wrap = false;
+    name->gameObject()->AddComponent<ShrinkToFitWidth>()->width = 960;
     Stroke(name, Color::White(), UIColors::Hex(UIColors::kInk, 0.85f), {0, -12});
 
     GameObject* bar = Element(root, "LoadingBar", {0, -640}, {kBarWidth, kBarHeight});

@@ -32,14 +32,14 @@ public:
     // Closer than this to its target, a move counts as arrived.
     static constexpr float kArrived = 1e-4f;
 
-    SplinePath m_Spline;               // node k = level k + 1
-    bool m_IsMoving = false;           // a MoveToNextLevel under way
-    int m_CurrentLevel = 0;            // node the avatar was last set to
+    SplinePath m_Spline;                       // node k = level k + 1
+    bool m_IsMoving = false;                   // a MoveToNextLevel under way
+    int m_CurrentLevel = 0;                    // node the avatar was last set to
     float target = 0, start = 0, current = 0;  // path parameters, 0..1
-    float vec = 0;                     // the approach's velocity
-    SpriteRenderer* m_Avatar = nullptr;  // the avatar's picture
-    std::vector<Vector3> nodes;        // the path's nodes, taken when the avatar starts
-    std::vector<GameObject*> m_NodeObjects;  // what stands on each node (may be empty)
+    float vec = 0;                             // the approach's velocity
+    SpriteRenderer* m_Avatar = nullptr;        // the avatar's picture
+    std::vector<Vector3> nodes;                // the path's nodes, taken when the avatar starts
+    std::vector<GameObject*> m_NodeObjects;    // what stands on each node (may be empty)
 
     void Start() override;
     void Update() override;
