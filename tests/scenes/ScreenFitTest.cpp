@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "progress/PlayerInfo.h"
 #include "scenes/BoardScene.h"
 #include "scenes/GameManager.h"
 #include "scenes/GameScene.h"
@@ -89,10 +91,41 @@ TEST_F(ScreenFitTest, TopRowsKeepClearOfTallPhonesStatusAreaAndTheTitleStaysWhol
         const Rect panel = ScreenRectOf(board->m_IngamePanel, "TopPanel");
         const Rect pause = ScreenRectOf(board->m_IngamePanel, "ButtonPause");
         const Rect plate = ScreenRectOf(board->m_IngamePanel, "TopPanel/Level");
-        if (c.inset) EXPECT_LE(panel.y + panel.height, statusTop);
+        if (c.inset) {
+            EXPECT_LE(panel.y + panel.height, statusTop);
+        }
         EXPECT_LE(pause.y + pause.height, plate.y + 1) << "under the level plate";
         EXPECT_LE(pause.x + pause.width, float(c.w));
         EXPECT_GE(pause.y, 0.f);
+        Engine::Reset();
+    }
+}
+
+TEST_F(ScreenFitTest, TheMapsTopBarKeepsClearOfTallPhonesStatusArea) {
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{400, 866}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetResolution(w, h);
+        PlayerPrefs::Set(nullptr);
+        PlayerInfo::SetMaxLevelUnlock(8);
+        PlayerInfo::SetCurrentLevel(8);
+        GameScene s = BuildGameScene(LaunchOptions{});
+        Engine::Frame();
+        s.playScene->OpenMapScene();
+        Engine::RunFrames(3);
+        ASSERT_TRUE(s.playScene->mapScene->activeInHierarchy());
+        GameObject* bar = s.playScene->mapScene->Find("MapHud/TopBar");
+        ASSERT_TRUE(bar);
+        const float statusTop = float(h) * (1 - 0.035f);
+        for (const char* part : {"Lives", "ButtonMapHome", "ButtonMapSetting"}) {
+            SCOPED_TRACE(part);
+            const Rect r = ScreenRectOf(bar, part);
+            EXPECT_GT(r.height, 0.f);
+            if (h > 2 * w) {
+                EXPECT_LE(r.y + r.height, statusTop);
+            } else {
+                EXPECT_GT(r.y + r.height, statusTop);
+            }
+        }
         Engine::Reset();
     }
 }
