@@ -44,6 +44,7 @@
 #include "ui/SoundManager.h"
 #include "ui/UIButton.h"
 #include "ui/UILightEffectHandler.h"
+#include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
 
@@ -345,11 +346,11 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
 // ------------------------------------------------------------------ settings
 
 PopupSetting* BuildSetting(GameObject* canvas) {
-    PopupShell shell = Shell(canvas, PopupName::PopupSetting, "SETTINGS", {860, 840});
+    PopupShell shell = Shell(canvas, PopupName::PopupSetting, "SETTINGS", {860, 980});
     Generic(shell.close, ButtonName::ButtonClose);
     auto* setting = shell.root->AddComponent<PopupSetting>();
 
-    UIImage* field = Image(shell.panel, "Volumes", "popup_inner_panel", {0, 90}, {740, 420});
+    UIImage* field = Image(shell.panel, "Volumes", "popup_inner_panel", {0, 160}, {740, 420});
     Slice(field, 44, 44, 44, 44);
     const Color ink = UIColors::Hex(UIColors::kTextOnCream);
     struct Row {
@@ -381,12 +382,20 @@ PopupSetting* BuildSetting(GameObject* canvas) {
         }
     }
 
-    Button* policy = CandyButton(shell.panel, "ButtonPolicy", "blue", {-190, -255}, {340, 130}, "PRIVACY", 50);
+    Button* policy = CandyButton(shell.panel, "ButtonPolicy", "blue", {-190, -185}, {340, 130}, "PRIVACY", 50);
     Generic(policy, ButtonName::ButtonPolicy);
-    Button* rate = CandyButton(shell.panel, "ButtonRateUs", "orange", {190, -255}, {340, 130}, "RATE US", 50);
+    Button* rate = CandyButton(shell.panel, "ButtonRateUs", "orange", {190, -185}, {340, 130}, "RATE US", 50);
     rate->AddListener([] {
         ClickSound();
         PlayScene::Instance()->ShowRateUs();
+    });
+    // The level editor, a scene of its own ("LevelEditor").
+    Button* editor = CandyButton(shell.panel, "ButtonEditor", "grey", {0, -335}, {720, 120}, "LEVEL EDITOR", 48);
+    editor->AddListener([] {
+        ClickSound();
+        // The settings close first: the main scene is put aside as it is.
+        PlayScene::Instance()->HidePopup(PopupName::PopupSetting);
+        UIHooks::Get().LoadScene("LevelEditor");
     });
     Animate(shell);
     return setting;
