@@ -4,10 +4,11 @@
 //
 // - the global game object, carrying the one GameManager, SoundManager,
 //   UIManager and BackgroundManager of the run (and the remote settings);
-// - the camera;
+// - the run's one camera (SharedUI; the board frames it while a level shows);
 // - the home background: the picture of the current chapter with drifting
 //   clouds and its decorations, on a canvas of its own behind the interface;
-// - the interface canvas (1080 x 1920 reference, portrait), which is the play
+// - the run's one interface canvas (SharedUI, kept across scene loads; the
+//   intro's when there was one; 1080 x 1920 reference, portrait), which is the play
 //   scene controller, with its popups: the main menu (home screen), the
 //   settings, rate-us, message and confirm popups;
 // - the placeholders of the level-select map and of the board; the board
