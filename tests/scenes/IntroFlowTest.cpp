@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Pool.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "scenes/BoardScene.h"
@@ -132,6 +133,7 @@ TEST_F(IntroFlowTest, TheMainSceneTakesOverTheIntrosCameraAndCanvasAndBuildsTheB
     GameManager* gm = GameManager::Instance();
     EXPECT_TRUE(SceneManager::IsKeptOnLoad(gm->gameObject()));
     EXPECT_TRUE(BoardPoolsReady());
+    EXPECT_TRUE(SceneManager::IsKeptOnLoad(Pools::Root())) << "the pools serve the whole run";
     EXPECT_TRUE(gm->IsArchiveOpen());
     EXPECT_TRUE(play->IsOpen(PopupName::PopupMainMenu));
     // The home screen's first frames went by without a board.
