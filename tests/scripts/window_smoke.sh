@@ -22,8 +22,11 @@ check_frame() {  # name, expected "W H", extra arguments...
   local name=$1 size=$2
   shift 2
   local shot="$work/$name.png"
+  # 90 frames: past the intro's first second, and past the sound device's
+  # probe on its own thread, during which stderr is muted for the whole
+  # process (a log line of the game written then is lost).
   timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$game" --data-dir "$work/data" --seed 7 --screenshot "$shot" --frames 10 "$@" \
+    "$game" --data-dir "$work/data" --seed 7 --screenshot "$shot" --frames 90 "$@" \
     >"$work/$name.out" 2>"$work/$name.err"
   local rc=$?
   if [ $rc -ne 0 ]; then
