@@ -27,12 +27,14 @@
 #include "platform/NetworkRoute.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
+#include "platform/SceneManager.h"
 #include "platform/SqliteStore.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlNotify.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
+#include "scenes/SceneFlow.h"
 #include "services/NotificationSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -309,10 +311,17 @@ int main(int argc, char** argv) {
     };
     if (g_Gallery) return shutDown(RunGallery(*app, options));
 
-    GameScene scene = BuildGameScene(options);
-    if (!scene.error.empty()) {
-        std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
-        return shutDown(1);
+    // A level asked for, or the editor, goes straight to its scene; a plain
+    // start shows the intro while the main scene loads.
+    SceneFlow::Register(options);
+    if (options.level > 0 || !options.levelFile.empty() || g_Editor) {
+        GameScene scene = BuildGameScene(options);
+        if (!scene.error.empty()) {
+            std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
+            return shutDown(1);
+        }
+    } else {
+        SceneManager::LoadScene("Intro");
     }
     // The editor button (and --editor) switch to the level editor and back.
     EditorScene::Install();

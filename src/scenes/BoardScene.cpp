@@ -13,6 +13,7 @@
 #include "platform/UI.h"
 #include "scenes/BoosterRowBuilder.h"
 #include "scenes/LaunchOptions.h"
+#include "scenes/SharedUI.h"
 #include "services/RemoteSettingsHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/UICanvas.h"
@@ -45,6 +46,8 @@ GameObject* MakeWorldPicture(const std::string& name, GameObject* parent, const 
 }
 
 std::string UiPicture(const char* name) { return Sprites::Exists(name) ? name : std::string(); }
+
+constexpr Color kBoardSky{0.16f, 0.2f, 0.42f, 1};
 }  // namespace
 
 BoardScene* BoardScene::Current() { return g_Current; }
@@ -65,7 +68,7 @@ std::string BoardScene::BackgroundFor(int level) {
     return fallback[((index % 5) + 5) % 5];
 }
 
-BoardScene* BoardScene::Build(GameObject* canvas) {
+BoardScene* BoardScene::Build(GameObject* canvas, Camera* camera) {
     // The run-wide managers the level screen talks to, when the game has not
     // made them yet.
     if (!UIManager::HasInstance()) GameObject::Create("UIManager")->AddComponent<UIManager>();
@@ -77,15 +80,20 @@ BoardScene* BoardScene::Build(GameObject* canvas) {
     GameObject* root = GameObject::Create("BoardScene");
     auto* scene = root->AddComponent<BoardScene>();
 
-    // Camera and its fitter, with the background that follows it. The level
-    // screen has its own camera and canvas; a main scene around it steps its
-    // own aside while the board shows.
-    GameObject* camObject = GameObject::Create("Board Camera");
-    camObject->tag = "MainCamera";
-    camObject->transform.localPosition = {0, kBunny - 0.2f, -20};
-    scene->m_Camera = camObject->AddComponent<Camera>();
-    scene->m_Camera->orthographicSize = kOrthographicSize;
-    scene->m_Camera->backgroundColor = {0.16f, 0.2f, 0.42f, 1};
+    // Camera and its fitter, with the background that follows it. Alone, the
+    // level screen has its own camera and canvas; in the main scene it takes
+    // the scene's one camera over while a level shows.
+    GameObject* camObject = camera ? camera->gameObject() : GameObject::Create("Board Camera");
+    scene->m_OwnCamera = camera == nullptr;
+    if (!camera) {
+        camObject->tag = "MainCamera";
+        camObject->transform.localPosition = {0, kBunny - 0.2f, -20};
+        scene->m_Camera = camObject->AddComponent<Camera>();
+        scene->m_Camera->orthographicSize = kOrthographicSize;
+        scene->m_Camera->backgroundColor = kBoardSky;
+    } else {
+        scene->m_Camera = camera;
+    }
 
     scene->m_Background = MakeWorldPicture("Background", nullptr, BackgroundFor(1), BackgroundBaseSize(), "Background",
                                            0);
@@ -113,7 +121,7 @@ BoardScene* BoardScene::Build(GameObject* canvas) {
     scene->m_CameraScaler->m_Camera = scene->m_Camera;
     scene->m_CameraScaler->m_Background = scene->m_Background;
     scene->m_CameraScaler->m_CanvasScaler = scene->m_CanvasScaler;
-    scene->m_CameraScaler->FitScreen();
+    if (scene->m_OwnCamera) scene->m_CameraScaler->FitScreen();
 
     // The board and its cells.
     GameObject* boardObject = GameObject::Create("Board");
@@ -204,8 +212,21 @@ void BoardScene::LeaveLevel() {
 }
 
 void BoardScene::ShowScreen(bool on) {
-    if (m_Camera) m_Camera->SetEnabled(on);
     if (m_Background) m_Background->SetActive(on);
+    if (m_OwnCamera) {
+        if (m_Camera) m_Camera->SetEnabled(on);
+        return;
+    }
+    // The shared camera: framed for the board now, for the home screen after.
+    if (!m_Camera) return;
+    if (on) {
+        m_Camera->backgroundColor = kBoardSky;
+        m_Camera->transform().localPosition = {0, kBunny - 0.2f, -20};
+        m_Camera->orthographicSize = kOrthographicSize;
+        if (m_CameraScaler) m_CameraScaler->FitScreen();
+    } else {
+        SharedUI::FrameForHome(m_Camera);
+    }
 }
 
 bool StartLevelDirect(const LaunchOptions& options, std::string* error) {

@@ -41,7 +41,9 @@ public:
     // With `canvas` (the object of a UICanvas that has not registered yet, the
     // main scene's) the in-game panel goes onto that canvas as one of its
     // popups; without one the level screen makes and registers its own.
-    static BoardScene* Build(GameObject* canvas = nullptr);
+    // With `camera` (the main scene's one camera) the board is framed by it
+    // while a level shows; without one the level screen makes its own.
+    static BoardScene* Build(GameObject* canvas = nullptr, Camera* camera = nullptr);
 
     Board* m_Board = nullptr;
     Camera* m_Camera = nullptr;
@@ -74,6 +76,7 @@ private:
     // panel come and go with the level).
     void ShowScreen(bool on);
     bool m_Playing = false;
+    bool m_OwnCamera = true;  // false: the main scene's camera, shared with the home screen
 };
 
 // Starts the level named on the command line directly on the board: the

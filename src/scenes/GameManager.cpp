@@ -4,9 +4,12 @@
 
 #include <filesystem>
 
+#include "board/BoardEffects.h"
 #include "platform/Animation.h"
 #include "platform/DataDir.h"
+#include "platform/Pool.h"
 #include "platform/Render.h"
+#include "platform/SceneManager.h"
 #include "platform/Log.h"
 #include "progress/GlobalConfig.h"
 #include "progress/KeyString.h"
@@ -31,6 +34,11 @@ void GameManager::InitInstance() {
     m_TutorialManager = gameObject()->GetComponent<TutorialManager>();
     if (!m_TutorialManager) m_TutorialManager = gameObject()->AddComponent<TutorialManager>();
     for (const std::string& path : preloadAssets) MyImageLoader::GetTextureFromCache(path);
+    // The named pools of pieces, flights and effects, each with its copies.
+    if (!BoardPoolsReady()) PrepareBoardPools();
+    // They serve the whole run, as the manager does.
+    SceneManager::DontDestroyOnLoad(gameObject());
+    SceneManager::DontDestroyOnLoad(Pools::Root());
     OpenMapsArchive(mapsArchivePath.empty() ? DataDir::MapsArchivePath() : mapsArchivePath);
     LevelSource::Set(this);
     UIHooks& hooks = UIHooks::Get();

@@ -21,9 +21,11 @@ class TutorialManager;
 // the advertisements that pay for them.
 //
 // When it is created it registers itself as the instance, loads the lives
-// counter and opens the level archive "maps" (from `mapsArchivePath`, by
-// default the game data folder); an archive that cannot be opened is logged
-// ("Failed to load AssetBundle!") and start-up goes on without levels.
+// counter, asks the picture cache for `preloadAssets`, fills the named pools
+// of the board (pieces, flights, effects) and opens the level archive "maps"
+// (from `mapsArchivePath`, by default the game data folder); an archive that
+// cannot be opened is logged ("Failed to load AssetBundle!") and start-up
+// goes on without levels.
 class GameManager : public MonoSingleton<GameManager>, public BoosterHost, public LevelSource {
 public:
     // Where the level archive is opened from when the manager is created;

@@ -23,6 +23,8 @@
 #include "scenes/LevelPopups.h"
 #include "scenes/LevelSelectMap.h"
 #include "scenes/PlayScene.h"
+#include "scenes/SharedUI.h"
+#include "platform/SceneManager.h"
 #include "scenes/TutorialView.h"
 #include "play/TutorialManager.h"
 #include "services/AdManager.h"
@@ -38,9 +40,11 @@
 #include "ui/PopupMessage.h"
 #include "ui/PopupRateUs.h"
 #include "ui/PopupSetting.h"
+#include "ui/ScreenFit.h"
 #include "ui/SoundManager.h"
 #include "ui/UIButton.h"
 #include "ui/UILightEffectHandler.h"
+#include "ui/UIHooks.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
 
@@ -53,27 +57,6 @@ constexpr Vector2 kReference{1080, 1920};
 // The five chapter backgrounds, when the art catalogue does not list them.
 const std::vector<std::string> kDefaultBackgrounds = {"bg_meadow", "bg_beach", "bg_snow", "bg_candy_forest",
                                                       "bg_night"};
-
-// Keeps a picture of the reference shape covering its whole canvas, cropping
-// what does not fit, whatever the shape of the screen.
-class CoverFit : public Component {
-public:
-    Vector2 aspect = kReference;
-
-    void Start() override { Fit(); }
-    void LateUpdate() override { Fit(); }
-
-    void Fit() {
-        GameObject* parent = gameObject()->parent();
-        if (!parent) return;
-        Rect area = UIRect::Of(parent)->rect();
-        float k = std::max(area.width / aspect.x, area.height / aspect.y);
-        auto* rect = UIRect::Of(gameObject());
-        rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
-        rect->anchoredPosition = {0, 0};
-        rect->sizeDelta = {aspect.x * k, aspect.y * k};
-    }
-};
 
 // The home background stands behind the home screen only: the map and the
 // board each draw their own world in its place.
@@ -236,6 +219,8 @@ struct MainMenuParts {
 
 void BuildTitle(GameObject* parent) {
     GameObject* title = Element(parent, "Title", {0, 440}, {1000, 420});
+    // Narrow screens (9:19.5 and taller) shrink it to stay whole.
+    title->AddComponent<ShrinkToFitWidth>()->width = 960;
 
     UIImage* rays = Image(title, "Rays", "light_rays", {0, 10}, {980, 980});
     rays->raycastTarget = false;
@@ -282,6 +267,8 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
     MainMenuParts parts;
     GameObject* root = CreateUIObject(ToString(PopupName::PopupMainMenu), canvas);
     UIRect::Of(root)->StretchToParent();
+    // The top row stays clear of a tall phone's status area.
+    root->AddComponent<StatusBarInset>();
     root->AddComponent<UIPopup>()->m_PopUpName = PopupName::PopupMainMenu;
     parts.menu = root->AddComponent<PopupMainMenu>();
 
@@ -359,11 +346,11 @@ MainMenuParts BuildMainMenu(GameObject* canvas) {
 // ------------------------------------------------------------------ settings
 
 PopupSetting* BuildSetting(GameObject* canvas) {
-    PopupShell shell = Shell(canvas, PopupName::PopupSetting, "SETTINGS", {860, 840});
+    PopupShell shell = Shell(canvas, PopupName::PopupSetting, "SETTINGS", {860, 980});
     Generic(shell.close, ButtonName::ButtonClose);
     auto* setting = shell.root->AddComponent<PopupSetting>();
 
-    UIImage* field = Image(shell.panel, "Volumes", "popup_inner_panel", {0, 90}, {740, 420});
+    UIImage* field = Image(shell.panel, "Volumes", "popup_inner_panel", {0, 160}, {740, 420});
     Slice(field, 44, 44, 44, 44);
     const Color ink = UIColors::Hex(UIColors::kTextOnCream);
     struct Row {
@@ -395,12 +382,20 @@ PopupSetting* BuildSetting(GameObject* canvas) {
         }
     }
 
-    Button* policy = CandyButton(shell.panel, "ButtonPolicy", "blue", {-190, -255}, {340, 130}, "PRIVACY", 50);
+    Button* policy = CandyButton(shell.panel, "ButtonPolicy", "blue", {-190, -185}, {340, 130}, "PRIVACY", 50);
     Generic(policy, ButtonName::ButtonPolicy);
-    Button* rate = CandyButton(shell.panel, "ButtonRateUs", "orange", {190, -255}, {340, 130}, "RATE US", 50);
+    Button* rate = CandyButton(shell.panel, "ButtonRateUs", "orange", {190, -185}, {340, 130}, "RATE US", 50);
     rate->AddListener([] {
         ClickSound();
         PlayScene::Instance()->ShowRateUs();
+    });
+    // The level editor, a scene of its own ("LevelEditor").
+    Button* editor = CandyButton(shell.panel, "ButtonEditor", "grey", {0, -335}, {720, 120}, "LEVEL EDITOR", 48);
+    editor->AddListener([] {
+        ClickSound();
+        // The settings close first: the main scene is put aside as it is.
+        PlayScene::Instance()->HidePopup(PopupName::PopupSetting);
+        UIHooks::Get().LoadScene("LevelEditor");
     });
     Animate(shell);
     return setting;
@@ -493,19 +488,63 @@ PopupConfirm* BuildConfirm(GameObject* canvas) {
 
 // ------------------------------------------------------------------ the board
 
-// The board is its own scene part with its camera; while it shows, the home
-// background and the home camera step aside. Its panel and the level's
-// popups are on the scene's one canvas.
+// The board is built the first time a level is played: the home screen's
+// first frame does not wait for it. It shares the scene's one canvas (its
+// goals panel joins the play scene's popups) and its one camera (framed for
+// the board while a level shows, for the home screen otherwise).
+BoardScene* MainBoard() {
+    if (BoardScene* current = BoardScene::Current()) return current;
+    PlayScene* play = PlayScene::Existing();
+    if (!play) return BoardScene::Build();
+    // The panel goes where it would have been had the board been built with
+    // the home screen: right above the main menu and below every other popup.
+    GameObject* canvas = play->gameObject();
+    std::vector<GameObject*> before;
+    for (const auto& child : canvas->children()) before.push_back(child.get());
+    BoardScene* board = BoardScene::Build(canvas, SharedUI::MainCamera());
+    for (size_t i = 1; i < before.size(); ++i) {
+        before[i]->SetParent(nullptr);
+        before[i]->SetParent(canvas);
+    }
+    if (GameObject* panel = board->m_IngamePanel) {
+        // The goals panel keeps clear of a tall phone's status area; the pause
+        // button stands at its right, under the level plate, above the board.
+        panel->AddComponent<StatusBarInset>();
+        Button* pause = RoundButton(panel, "ButtonPause", "pink", "icon_pause", {0, 0}, 120);
+        UIRect::Of(pause->gameObject())->Place({1, 1}, {-22, -292}, {120, 125});
+        Generic(pause, ButtonName::ButtonPause);
+        if (auto* popup = panel->GetComponentInParent<UIPopup>()) play->AddPopup(popup);
+    }
+    board->m_UICanvas = play;
+    GameManager* gm = GameManager::Existing();
+    if (TutorialManager* tutorial = gm ? gm->m_TutorialManager : nullptr) {
+        if (auto* view = GameObject::FindObjectOfType<TutorialView>()) {
+            view->m_Board = board->m_Board;
+            view->m_Camera = board->m_Camera;
+            if (GameObject* panel = board->m_IngamePanel) view->m_Goals = panel->Find("Goals");
+        }
+        tutorial->m_Board = board->m_Board;
+        board->m_Board->m_Tutorial = tutorial;
+    }
+    return board;
+}
+
+// The object that carries the run's managers; it survives scene loads.
+GameObject* MakeGlobalObject() {
+    GameObject* object = GameObject::Create("GameManager");
+    SceneManager::DontDestroyOnLoad(object);
+    return object;
+}
+
 void ShowBoard(const GameScene& scene, bool board) {
     if (scene.homeBackground) scene.homeBackground->SetActive(!board);
-    if (scene.camera) scene.camera->SetEnabled(!board);
-    UIManager::Instance()->m_CurrentCanvas = scene.playScene;
 }
 
 bool PutLevelOnBoard(const GameScene& scene, int level, const std::string& levelFile, std::string* error) {
     LaunchOptions options;
     options.level = level;
     options.levelFile = levelFile;
+    MainBoard();
     if (!StartLevelDirect(options, error)) return false;
     ShowBoard(scene, true);
     return true;
@@ -569,13 +608,14 @@ void BuildServices(GameScene& scene, const LaunchOptions& options) {
 
 }  // namespace
 
-GameScene BuildGameScene(const LaunchOptions& options) {
-    GameScene scene;
+GameManager* MakeGameManager() {
+    if (GameManager::HasInstance()) return GameManager::Instance();
+    return MakeGlobalObject()->AddComponent<GameManager>();
+}
 
-    // The global game object and its single managers. Any already made are kept.
-    scene.globalObject = GameObject::Create("GameManager");
-    scene.gameManager = GameManager::HasInstance() ? GameManager::Instance()
-                                                   : scene.globalObject->AddComponent<GameManager>();
+GameObject* BuildGlobalObject(GameScene& scene, const LaunchOptions& options) {
+    scene.gameManager = MakeGameManager();
+    scene.globalObject = scene.gameManager->gameObject();
     scene.soundManager = SoundManager::HasInstance() ? SoundManager::Instance()
                                                      : scene.globalObject->AddComponent<SoundManager>();
     scene.uiManager = UIManager::HasInstance() ? UIManager::Instance() : scene.globalObject->AddComponent<UIManager>();
@@ -588,35 +628,31 @@ GameScene BuildGameScene(const LaunchOptions& options) {
         if (bg->m_ListTextAssetsBG.size() < size_t(BackgroundManager::kBackgroundCount))
             bg->m_ListTextAssetsBG = kDefaultBackgrounds;
     }
+    return scene.globalObject;
+}
 
-    // The camera of the home screen and the map.
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->transform.localPosition = {0, 0, -10};
-    scene.camera = cameraObject->AddComponent<Camera>();
-    scene.camera->orthographicSize = kReference.y / 2 / Sprites::kPixelsPerUnit;
-    scene.camera->backgroundColor = UIColors::Hex("#6c8ff0");
+GameScene BuildGameScene(const LaunchOptions& options) {
+    GameScene scene;
+
+    // The global game object and its single managers. Any already made are kept.
+    BuildGlobalObject(scene, options);
+    BackgroundManager* bg = scene.backgroundManager;
+
+    // The one camera and the one interface canvas of the run (the intro may
+    // have made them already).
+    scene.camera = SharedUI::MainCamera();
 
     Animator* bgAnimator = nullptr;
     scene.homeBackground = BuildHomeBackground(bg, &bgAnimator);
 
     // The interface canvas. Its popups are made first, as its direct children,
     // so that the play scene finds them all when it registers the canvas.
-    scene.canvas = GameObject::Create("Canvas");
-    scene.canvas->AddComponent<Canvas>();
-    scene.canvasScaler = scene.canvas->AddComponent<CanvasScaler>();
-    scene.canvasScaler->referenceResolution = kReference;
+    scene.canvas = SharedUI::MainCanvas();
+    scene.canvasScaler = scene.canvas->GetComponent<CanvasScaler>();
     scene.canvasScaler->FitByHeight();
     MainMenuParts menu = BuildMainMenu(scene.canvas);
     scene.mainMenu = menu.menu;
-    // The level screen: its in-game panel joins the canvas's popups, then the
-    // popups of the level around it.
-    scene.boardScene = BoardScene::Build(scene.canvas);
-    if (GameObject* panel = scene.boardScene->m_IngamePanel) {
-        Button* pause = RoundButton(panel, "ButtonPause", "pink", "icon_pause", {0, 0}, 130);
-        UIRect::Of(pause->gameObject())->Place({0, 0}, {40, 40}, {130, 135});
-        Generic(pause, ButtonName::ButtonPause);
-    }
+    // The level screen comes when the first level is played (MainBoard).
     LevelPopups level = BuildLevelPopups(scene.canvas, scene.gameManager->m_PlayerInfo);
     scene.levelInfo = level.levelInfo;
     scene.result = level.result;
@@ -664,10 +700,8 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     play->m_PopupResult = level.result;
     play->m_NoInternet = noInternet;
     play->m_EffectFireWork = BuildCelebrationFireworks();
-    scene.boardScene->m_UICanvas = play;
     play->m_StartLevel = [scene](int level, std::shared_ptr<MapInfo> map, std::string*) {
-        BoardScene* board = BoardScene::Current();
-        if (!board) board = BoardScene::Build();
+        BoardScene* board = MainBoard();
         board->StartLevel(level, std::move(map), false);
         ShowBoard(scene, true);
         return true;
@@ -683,15 +717,10 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     // The tutorial's overlay, over everything else on the canvas.
     if (TutorialManager* tutorial = scene.gameManager->m_TutorialManager) {
         TutorialView* view = TutorialView::Build(scene.canvas, tutorial);
-        view->m_Board = scene.boardScene->m_Board;
-        view->m_Camera = scene.boardScene->m_Camera;
-        if (GameObject* panel = scene.boardScene->m_IngamePanel) view->m_Goals = panel->Find("Goals");
         play->m_PanelTut1 = view->m_PanelTut1;
-        tutorial->m_Board = scene.boardScene->m_Board;
         tutorial->m_OnShowPanelTut1 = [] {
             if (PlayScene::HasInstance()) PlayScene::Instance()->OnShowPanelTut1();
         };
-        scene.boardScene->m_Board->m_Tutorial = tutorial;
     }
 
     // The home screen is open from the start.
@@ -700,6 +729,7 @@ GameScene BuildGameScene(const LaunchOptions& options) {
     if (options.level > 0 || !options.levelFile.empty()) {
         int level = options.level > 0 ? options.level : 1;
         if (PutLevelOnBoard(scene, level, options.levelFile, &scene.error)) {
+            scene.boardScene = BoardScene::Current();
             play->HidePopup(PopupName::PopupMainMenu);
             play->BeginDirectLevel();
             GivePreboost(scene, options.preboost);

@@ -18,6 +18,7 @@
 #include "scenes/UISelectLevelController.h"
 #include "ui/PopupLayout.h"
 #include "ui/SoundManager.h"
+#include "ui/ScreenFit.h"
 #include "ui/UIButton.h"
 
 namespace {
@@ -75,7 +76,12 @@ GameObject* BuildHud(GameObject* root, LevelSelectController* controller) {
     scaler->referenceResolution = {1080, 1920};
     scaler->FitByWidth();
 
-    GameObject* lives = CreateUIObject("Lives", hud);
+    // The top bar keeps clear of a tall phone's status area.
+    GameObject* top = CreateUIObject("TopBar", hud);
+    UIRect::Of(top)->StretchToParent();
+    top->AddComponent<StatusBarInset>();
+
+    GameObject* lives = CreateUIObject("Lives", top);
     UIRect::Of(lives)->Place({0, 1}, {36, -44}, {340, 100});
     UIImage* pill = FullImage(lives, "Pill", "hud_pill");
     Slice(pill, 48, 0, 48, 0);
@@ -92,7 +98,7 @@ GameObject* BuildHud(GameObject* root, LevelSelectController* controller) {
     addLife->pressedScale = 0.92f;
     plus->gameObject()->AddComponent<UIButton>()->m_ButtonName = ButtonName::ButtonAddLife;
 
-    Button* home = RoundButton(hud, "ButtonMapHome", "blue", "icon_home", {0, 0}, 140);
+    Button* home = RoundButton(top, "ButtonMapHome", "blue", "icon_home", {0, 0}, 140);
     home->gameObject()->AddComponent<ButtonOperation>()->m_Name = "PlayScene.ShowHomeFromMap";
     UIRect::Of(home->gameObject())->Place({1, 1}, {-36, -34}, {140, 146});
     home->AddListener([] {
@@ -218,7 +224,7 @@ LevelSelectMap BuildLevelSelectMap(GameObject* root, const std::string& tablePat
     map.hud = BuildHud(root, map.controller);
     // The gear of the top bar opens the map's settings card (the cards, made
     // after it, draw over the whole bar).
-    Button* gear = RoundButton(map.hud, "ButtonMapSetting", "orange", "icon_settings", {0, 0}, 140);
+    Button* gear = RoundButton(map.hud->Find("TopBar"), "ButtonMapSetting", "orange", "icon_settings", {0, 0}, 140);
     UIRect::Of(gear->gameObject())->Place({1, 1}, {-196, -34}, {140, 146});
     gear->gameObject()->AddComponent<ButtonOperation>()->m_Name = "UISelectLevelController.ButtonSetting";
     gear->AddListener([] {

@@ -18,6 +18,12 @@ void UICanvas::Init() {
         }
 }
 
+void UICanvas::AddPopup(UIPopup* popup) {
+    if (!popup || std::find(m_ListUIPopup.begin(), m_ListUIPopup.end(), popup) != m_ListUIPopup.end()) return;
+    popup->m_Canvas = this;
+    m_ListUIPopup.push_back(popup);
+}
+
 UIPopup* UICanvas::GetPopup(PopupName name) const {
     for (UIPopup* p : m_ListUIPopup)
         if (p->m_PopUpName == name) return p;

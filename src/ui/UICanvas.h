@@ -36,6 +36,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // A popup made after the canvas registered (the level screen's panel,
+    // built when the first level is played) joins its popups.
+    void AddPopup(UIPopup* popup);
     // A popup going away leaves the lists.
     void Forget(UIPopup* popup);
 };

@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SceneManager.h"
 #include "ui/UIManager.h"
 
 UIHooks& UIHooks::Get() {
@@ -38,6 +39,8 @@ void UIHooks::OnHome(bool isWin, bool showLevelInfo) const {
 void UIHooks::LoadScene(const std::string& scene) const {
     if (loadScene)
         loadScene(scene);
+    else if (SceneManager::IsRegistered(scene))
+        SceneManager::LoadScene(scene);
     else
         Log::Warning("No scene loader: the scene \"" + scene + "\" is not loaded");
 }

@@ -22,7 +22,8 @@ struct UIHooks {
     std::function<int()> getHomeType;      // empty: 0
     // ButtonHomeConfirm: leave the level (isWin, showLevelInfo). Empty: nothing.
     std::function<void(bool, bool)> onHome;
-    // Loads a scene by name ("LevelEditor"). Empty: a log line and nothing else.
+    // Loads a scene by name ("LevelEditor"). Empty: the scene SceneManager
+    // knows by that name, else a log line and nothing else.
     std::function<void(const std::string&)> loadScene;
     // The privacy-policy address from the remote settings. Empty: the built-in address.
     std::function<std::string()> privacyPolicyLink;

@@ -334,6 +334,17 @@ TEST_F(GameSceneTest, PolicyButtonOpensTheRemotePrivacyAddress) {
     EXPECT_EQ(opened, std::vector<std::string>{"https://tapfall.example/privacy-2"});
 }
 
+TEST_F(GameSceneTest, TheEditorButtonClosesTheSettingsAndLoadsTheEditorScene) {
+    GameScene s = Build();
+    std::vector<std::string> loaded;
+    UIHooks::Get().loadScene = [&loaded](const std::string& scene) { loaded.push_back(scene); };
+    s.playScene->ShowPopup(PopupName::PopupSetting);
+    WaitOpen(s, PopupName::PopupSetting);
+    ButtonIn(s, PopupName::PopupSetting, "ButtonEditor")->Click();
+    EXPECT_EQ(loaded, std::vector<std::string>{"LevelEditor"});
+    EXPECT_FALSE(s.playScene->IsOpen(PopupName::PopupSetting));
+}
+
 // ------------------------------------------------------------------ backgrounds
 
 TEST_F(GameSceneTest, EachTenLevelsShareABackgroundFiveInTurn) {

@@ -26,7 +26,8 @@ grep -q "No reminders are scheduled." "$work/list0.out" || fail "a fresh install
 
 # --- a run with every stand-in switch ---------------------------------------
 printf '{"number_day_notify": 2, "ads": "none"}\n' >"$work/settings.json"
-run_game run "$work/data" --frames 20 --ads none --offline --remote-settings "$work/settings.json" ||
+# Enough frames for the intro to hand over to the main scene.
+run_game run "$work/data" --frames 240 --ads none --offline --remote-settings "$work/settings.json" ||
   fail "the game did not run with --ads none --offline --remote-settings: $(tail -3 "$work/run.err")"
 "$game" --data-dir "$work/data" --reminders >"$work/list1.out" 2>&1 || fail "--reminders failed after a run"
 lines=$(grep -c ' (in ' "$work/list1.out")

@@ -17,8 +17,9 @@ check_frame() {  # name, expected "W H", extra arguments...
   local name=$1 size=$2
   shift 2
   local shot="$work/$name.png"
+  # 90 frames: past the intro's first second, on the home screen.
   with_display 1280x1024x24 timeout 120 \
-    "$game" --data-dir "$work/data" --seed 7 --screenshot "$shot" --frames 10 "$@" \
+    "$game" --data-dir "$work/data" --seed 7 --screenshot "$shot" --frames 90 "$@" \
     >"$work/$name.out" 2>"$work/$name.err"
   local rc=$?
   if [ $rc -ne 0 ]; then

@@ -228,7 +228,7 @@ void GameDriver::RunUntilIdle() {
 }
 
 Board* GameDriver::PlayingBoard() const {
-    BoardScene* scene = m_Scene ? m_Scene->boardScene : nullptr;
+    BoardScene* scene = m_Scene ? BoardScene::Current() : nullptr;
     return scene && scene->playing() ? scene->m_Board : nullptr;
 }
 
