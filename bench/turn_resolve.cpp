@@ -2,18 +2,42 @@
 // autoplay (taps on the largest group, turn after turn, every frame of every
 // fall and flight simulated), and the time to resolve one tap from the press
 // to the settled board; and the rules' own share of a turn, on a snapshot.
+// Beside the times, the heap allocations: per frame of the autoplay's turns
+// (pieces come from pools, but each turn's timed sequences are coroutine
+// frames of their own) and per frame of a settled board standing still,
+// which once warm must be none.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPFALL_SDL=OFF -DTAPFALL_TESTS=OFF
 //   cmake --build build/bench --target turn_resolve
 //   build/bench/bench/turn_resolve
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "board/Board.h"
+#include "platform/Engine.h"
 #include "platform/Time.h"
 #include "support/EndlessLevel.h"
+
+namespace {
+std::atomic<long> g_Allocations{0};
+}  // namespace
+
+// Counting every allocation: the replaced operators pair malloc with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -26,6 +50,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
         return;
     }
     int64_t frames = 0;
+    const long allocationsBefore = g_Allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         auto cell = scenario->ChooseAutoplayTap();
         if (!cell) {
@@ -41,9 +66,42 @@ void BM_AutoplayFrames(benchmark::State& state) {
     }
     state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_turn"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    // The choice of each tap is counted too: it is part of every autoplay turn.
+    state.counters["allocs_per_frame"] = double(g_Allocations.load(std::memory_order_relaxed) - allocationsBefore) /
+                                         double(frames ? frames : 1);
     bench::TakeDown(scenario);
 }
 BENCHMARK(BM_AutoplayFrames)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A settled board standing still, after a few turns have warmed it: its
+// frames run every per-frame hook of the pieces, panels and effects there.
+// What allocates at all is the hint, every few seconds: its search and the
+// flash sequences it starts on the candies it shows.
+void BM_StillBoardFrame(benchmark::State& state) {
+    auto scenario = EndlessLevel();
+    if (!scenario) {
+        state.SkipWithError("level 1 cannot be read");
+        return;
+    }
+    for (int turn = 0; turn < 5; ++turn) {
+        auto cell = scenario->ChooseAutoplayTap();
+        if (!cell || scenario->PlayTurn(cell->first, cell->second) != Scenario::TurnResult::Played) {
+            state.SkipWithError("no turn to play");
+            return;
+        }
+    }
+    Engine::RunFrames(600);  // ten seconds: star bar, hints and idle motions under way
+    const long before = g_Allocations.load(std::memory_order_relaxed);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Engine::Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(g_Allocations.load(std::memory_order_relaxed) - before) /
+                                         double(frames ? frames : 1);
+    bench::TakeDown(scenario);
+}
+BENCHMARK(BM_StillBoardFrame);
 
 void BM_ResolveOneTap(benchmark::State& state) {
     auto scenario = EndlessLevel();
