@@ -31,6 +31,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlNotify.h"
+#include "platform/sdl/StartupTrace.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 #include "services/NotificationSystem.h"
@@ -228,6 +229,7 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::Mark("main");
     LaunchOptions& options = LaunchOptions::Current();
     WindowOptions window;
     if (int code = ParseArguments(argc, argv, options, window); code >= 0) return code;
@@ -246,6 +248,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: %s\n", error.c_str());
         return 1;
     }
+    StartupTrace::Mark("arguments read");
     if (!Log::OpenFile(DataDir::LogPath()))
         std::fprintf(stderr, "tapfall: cannot write the log file %s; logging to the terminal only\n",
                      DataDir::LogPath().c_str());
@@ -258,6 +261,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: cannot use the progress file %s; progress made in this run will not be kept\n",
                      DataDir::StorePath().c_str());
     PlayerPrefs::Set(std::move(store));
+    StartupTrace::Mark("progress store open");
 
     // The pictures, animations, sounds and levels: next to a built game, or
     // where an installed one keeps them; never the source tree.
@@ -291,9 +295,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     SdlAudio::Install(gameData + "/sounds");
+    StartupTrace::Mark("sound installed");
     // The network as the machine has it (unless --offline), and reminders on the desktop.
     Device::SetReachabilitySource(NetworkRoute::Reachable);
     SdlNotify::Install("Tapfall");
+    StartupTrace::Mark("services installed");
 
     // Everything the run opened is closed in this order, whichever way it ends.
     auto shutDown = [&app](int code) {
@@ -310,6 +316,7 @@ int main(int argc, char** argv) {
     if (g_Gallery) return shutDown(RunGallery(*app, options));
 
     GameScene scene = BuildGameScene(options);
+    StartupTrace::Mark("scene built");
     if (!scene.error.empty()) {
         std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
         return shutDown(1);
@@ -320,6 +327,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
         return shutDown(1);
     }
+    StartupTrace::Mark("editor installed");
     if (g_Editor) EditorScene::OpenEditor(g_EditorLevel);
     return shutDown(app->Run());
 }

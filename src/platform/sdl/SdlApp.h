@@ -71,6 +71,7 @@ private:
     std::function<std::string()> m_Capture;
     int m_RenderHook = 0;
     bool m_Closed = false;
+    bool m_FirstFrameDrawn = false;
     bool m_VideoStarted = false;
     bool m_Software = false;
 };

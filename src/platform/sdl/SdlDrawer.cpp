@@ -16,6 +16,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "platform/sdl/StartupTrace.h"
 
 namespace {
 
@@ -926,8 +927,11 @@ void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     ++m_Frame;
     m_ScreenH = Screen::height;
     CollectFinished(false);
+    const bool firstFrame = m_Frame == 1;
     Prefetch(items);
+    if (firstFrame) StartupTrace::Mark("first frame: pictures made");
     PrefetchTexts(items);
+    if (firstFrame) StartupTrace::Mark("first frame: texts made");
     size_t first = DrawBackdrop(items);
     if (first == 0) {
         Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
@@ -936,5 +940,6 @@ void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
         SDL_RenderClear(m_Renderer);
     }
     for (size_t i = first; i < items.size(); ++i) DrawItemNow(items[i]);
+    if (firstFrame) StartupTrace::Mark("first frame: drawn");
     if (m_Frame % 60 == 0) EvictOld();
 }
