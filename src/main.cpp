@@ -322,12 +322,18 @@ int main(int argc, char** argv) {
         return shutDown(1);
     }
     // The editor button (and --editor) switch to the level editor and back.
+    // Its panels are made once the first frame is on screen, unless the
+    // editor is what that frame shows.
     EditorScene::Install();
-    if (!EditorGui::Install(app->window(), app->renderer()) && g_Editor) {
-        std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
-        return shutDown(1);
+    if (g_Editor) {
+        if (!EditorGui::Install(app->window(), app->renderer())) {
+            std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
+            return shutDown(1);
+        }
+        EditorScene::OpenEditor(g_EditorLevel);
+    } else {
+        SdlApp* window = &*app;
+        window->AfterFirstFrame([window] { EditorGui::Install(window->window(), window->renderer()); });
     }
-    StartupTrace::Mark("editor installed");
-    if (g_Editor) EditorScene::OpenEditor(g_EditorLevel);
     return shutDown(app->Run());
 }

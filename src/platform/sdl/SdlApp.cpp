@@ -273,6 +273,13 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string* error) {
     return ok;
 }
 
+void SdlApp::AfterFirstFrame(std::function<void()> task) {
+    if (m_FirstFrameShown)
+        task();
+    else
+        m_AfterFirstFrame.push_back(std::move(task));
+}
+
 int SdlApp::Run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     int refresh = 60;
@@ -317,7 +324,13 @@ int SdlApp::Run() {
             return 0;
         }
         SDL_RenderPresent(m_Renderer);
-        if (frames == 1) StartupTrace::Mark("first frame presented");
+        if (frames == 1) {
+            StartupTrace::Mark("first frame presented");
+            m_FirstFrameShown = true;
+            std::vector<std::function<void()>> tasks;
+            tasks.swap(m_AfterFirstFrame);
+            for (auto& task : tasks) task();
+        }
         if (m_Options.screenshot.empty() && m_Options.frames > 0 && frames >= m_Options.frames) break;
         // Vsync normally paces the loop; without it (or on a virtual display)
         // sleep out the rest of the frame instead of spinning.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlDrawer.h"
@@ -50,6 +51,9 @@ public:
     // Asked after every frame is drawn: a non-empty path saves that frame there
     // as PNG before it is shown (a failure ends the run with exit code 1).
     void SetFrameCapture(std::function<std::string()> capture) { m_Capture = std::move(capture); }
+    // Work the first frame has no use for: run once that frame is on screen
+    // (at once when it already is).
+    void AfterFirstFrame(std::function<void()> task);
 
     SDL_Window* window() const { return m_Window; }
     SDL_Renderer* renderer() const { return m_Renderer; }
@@ -69,6 +73,8 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     std::unique_ptr<SdlDrawer> m_Drawer;
     std::function<std::string()> m_Capture;
+    std::vector<std::function<void()>> m_AfterFirstFrame;
+    bool m_FirstFrameShown = false;
     int m_RenderHook = 0;
     bool m_Closed = false;
     bool m_FirstFrameDrawn = false;

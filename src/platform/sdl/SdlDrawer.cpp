@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <limits>
 #include <thread>
 
 #include "platform/Camera.h"
@@ -247,6 +249,14 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
         m_Jobs.clear();
         return;
     }
+    // The longest first, so that no thread is left making a big picture
+    // after the others are done: a preview (a big picture's parse) before
+    // the rest, the rest by the area they cover.
+    auto cost = [](const RasterJob& j) {
+        return j.preview > 0 ? std::numeric_limits<long long>::max() : (long long)j.pixels * j.pixels;
+    };
+    std::stable_sort(m_Jobs.begin(), m_Jobs.end(),
+                     [&](const RasterJob& a, const RasterJob& b) { return cost(a) > cost(b); });
     std::atomic<size_t> next{0};
     auto work = [this, &next] {
         for (size_t i; (i = next.fetch_add(1)) < m_Jobs.size();) MakeSurface(m_Jobs[i], m_DiskCache);
@@ -432,7 +442,7 @@ SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool b
     return it->second.texture ? &it->second : nullptr;
 }
 
-void SdlDrawer::PrefetchTexts(const std::vector<DrawItem>& items) {
+void SdlDrawer::CollectTexts(const std::vector<DrawItem>& items) {
     // The same sizes, wrapping and outlines DrawTextBox asks for.
     m_TextJobs.clear();
     for (const DrawItem& d : items) {
@@ -464,10 +474,11 @@ void SdlDrawer::PrefetchTexts(const std::vector<DrawItem>& items) {
     }
     // A text or two (a counting score and its outline) is made where it is
     // drawn; a new screen's worth is worth the threads.
-    if (m_TextJobs.size() < 4) {
-        m_TextJobs.clear();
-        return;
-    }
+    if (m_TextJobs.size() < 4) m_TextJobs.clear();
+}
+
+void SdlDrawer::RenderTexts() {
+    if (m_TextJobs.empty()) return;
     // A font keeps its glyphs and its wrapping alignment to itself: each
     // thread takes the texts of whole fonts.
     std::stable_sort(m_TextJobs.begin(), m_TextJobs.end(),
@@ -490,6 +501,9 @@ void SdlDrawer::PrefetchTexts(const std::vector<DrawItem>& items) {
     for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
+}
+
+void SdlDrawer::FinishTexts() {
     for (TextJob& j : m_TextJobs) {
         Picture pic;
         if (j.surface) {
@@ -928,9 +942,15 @@ void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     m_ScreenH = Screen::height;
     CollectFinished(false);
     const bool firstFrame = m_Frame == 1;
+    // A new screen's texts are rendered on threads of their own while its
+    // pictures are made.
+    CollectTexts(items);
+    std::future<void> texts;
+    if (!m_TextJobs.empty()) texts = std::async(std::launch::async, [this] { RenderTexts(); });
     Prefetch(items);
     if (firstFrame) StartupTrace::Mark("first frame: pictures made");
-    PrefetchTexts(items);
+    if (texts.valid()) texts.wait();
+    FinishTexts();
     if (firstFrame) StartupTrace::Mark("first frame: texts made");
     size_t first = DrawBackdrop(items);
     if (first == 0) {

@@ -153,9 +153,13 @@ private:
     // The stand-in currently shown for a size not made yet.
     Picture* StandIn(Picture* nearest);
     void Prefetch(const std::vector<DrawItem>& items);
-    // Texts seen for the first time in this frame are rendered side by side
-    // on a few threads, each font on one thread at a time.
-    void PrefetchTexts(const std::vector<DrawItem>& items);
+    // Texts seen for the first time in this frame (a new screen's worth) are
+    // rendered side by side on a few threads, each font on one thread at a
+    // time: CollectTexts opens their fonts, RenderTexts (on any thread)
+    // renders them, FinishTexts makes their textures.
+    void CollectTexts(const std::vector<DrawItem>& items);
+    void RenderTexts();
+    void FinishTexts();
     struct TextJob {
         TextKey key;
         TTF_Font* font = nullptr;
