@@ -11,12 +11,14 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "editor/EditorScene.h"
 #include "editor/gui/EditorGui.h"
 #include "gallery/Gallery.h"
 #include "gallery/TutorialPages.h"
 #include "platform/Animation.h"
+#include "platform/Camera.h"
 #include "platform/DataDir.h"
 #include "platform/DecimalOption.h"
 #include "scenes/GameManager.h"
@@ -289,13 +291,31 @@ int main(int argc, char** argv) {
     } sdlQuitAtEnd;
     std::optional<SdlApp> app;
     app.emplace();
-    if (!app->Open(window, &error)) {
+    auto noDisplay = [](const std::string& why) {
         std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
-                     error.c_str());
+                     why.c_str());
+    };
+    // Starting the video system is mostly waiting for the display server:
+    // on Linux it runs on a thread of its own while this one builds the
+    // scene (which calls no SDL, and the window thread nothing of the game's).
+    // The scene is built for the window size asked for; the real one is
+    // taken in once the window is there.
+    std::string videoError;
+    bool videoStarted = false;
+    std::thread videoStarter;
+#if defined(__linux__)
+    const bool startVideoAside = !g_Gallery;
+#else
+    const bool startVideoAside = false;
+#endif
+    if (startVideoAside) {
+        Screen::SetResolution(window.width, window.height);
+        videoStarter = std::thread([&] { videoStarted = app->OpenWindow(window, &videoError); });
+    } else if (!app->Open(window, &error)) {
+        noDisplay(error);
         return 1;
     }
     SdlAudio::Install(gameData + "/sounds");
-    StartupTrace::Mark("sound installed");
     // The network as the machine has it (unless --offline), and reminders on the desktop.
     Device::SetReachabilitySource(NetworkRoute::Reachable);
     SdlNotify::Install("Tapfall");
@@ -317,6 +337,14 @@ int main(int argc, char** argv) {
 
     GameScene scene = BuildGameScene(options);
     StartupTrace::Mark("scene built");
+    if (startVideoAside) {
+        videoStarter.join();
+        StartupTrace::Mark("video thread joined");
+        if (!videoStarted || !app->FinishOpen(&videoError)) {
+            noDisplay(videoError);
+            return shutDown(1);
+        }
+    }
     if (!scene.error.empty()) {
         std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
         return shutDown(1);

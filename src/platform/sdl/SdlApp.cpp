@@ -68,6 +68,10 @@ std::string SdlApp::DisplayProblem() {
 }
 
 bool SdlApp::Open(const WindowOptions& options, std::string* error) {
+    return OpenWindow(options, error) && FinishOpen(error);
+}
+
+bool SdlApp::OpenWindow(const WindowOptions& options, std::string* error) {
     m_Options = options;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -87,14 +91,18 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     StartupTrace::Mark("window made");
+    return true;
+}
+
+bool SdlApp::FinishOpen(std::string* error) {
     if (!CreateRenderer(error)) return false;
     StartupTrace::Mark("renderer made");
     int imgFlags = IMG_INIT_PNG;
     if ((IMG_Init(imgFlags) & imgFlags) != imgFlags)
         Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
-    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, options.fonts);
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, m_Options.fonts);
     // Frames saved for review come out the same every run.
-    m_Drawer->SetSynchronous(options.fixedStep || !options.screenshot.empty());
+    m_Drawer->SetSynchronous(m_Options.fixedStep || !m_Options.screenshot.empty());
     RefreshScreenSize();
     StartupTrace::Mark("drawer ready");
     m_RenderHook = Engine::AddHook(FramePhase::Render, [this] {

@@ -44,6 +44,14 @@ public:
 
     // Starts SDL video and opens the window. On failure returns false with *error set.
     bool Open(const WindowOptions& options, std::string* error);
+    // Open in two steps. OpenWindow starts SDL video and makes the window;
+    // on Linux it may run on another thread while the game's thread does
+    // work of its own, as long as nothing else calls SDL meanwhile (the
+    // video system's start is mostly waiting for the display server).
+    // FinishOpen, on the game's thread afterwards, makes the renderer and
+    // the drawer.
+    bool OpenWindow(const WindowOptions& options, std::string* error);
+    bool FinishOpen(std::string* error);
     // Runs frames until the window closes, Engine::quitRequested is set, or the
     // frame count / screenshot is reached. Returns the process exit code.
     int Run();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <iterator>
 #include <string>
 
@@ -42,16 +43,17 @@ double ProcessStart() {
 struct State {
     bool on = false;
     double start = 0, last = 0;
+    std::mutex mutex;  // steps are marked on more than one thread
 };
 
 State& Trace() {
-    static State state = [] {
-        State s;
+    static State state;
+    static std::once_flag once;
+    std::call_once(once, [] {
         const char* v = std::getenv("TAPFALL_TRACE_STARTUP");
-        s.on = v && *v && std::strcmp(v, "0") != 0;
-        if (s.on) s.start = s.last = ProcessStart();
-        return s;
-    }();
+        state.on = v && *v && std::strcmp(v, "0") != 0;
+        if (state.on) state.start = state.last = ProcessStart();
+    });
     return state;
 }
 
@@ -62,6 +64,7 @@ bool StartupTrace::Enabled() { return Trace().on; }
 void StartupTrace::Mark(const char* step) {
     State& s = Trace();
     if (!s.on) return;
+    std::lock_guard<std::mutex> lock(s.mutex);
     double now = BootSeconds();
     std::fprintf(stderr, "startup: %.1f ms (+%.1f) %s\n", (now - s.start) * 1000, (now - s.last) * 1000, step);
     s.last = now;
