@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -338,12 +339,19 @@ int main(int argc, char** argv) {
     GameScene scene = BuildGameScene(options);
     StartupTrace::Mark("scene built");
     if (startVideoAside) {
+        // The pictures the scene shows are begun while the window opens
+        // (frames saved for review make theirs where they are drawn).
+        std::shared_ptr<SdlDrawer::EarlyPictures> early;
+        if (scene.error.empty() && window.screenshot.empty() && !window.fixedStep)
+            early = SdlDrawer::StartEarly(BuildDrawList(), Screen::height);
+        StartupTrace::Mark("pictures begun");
         videoStarter.join();
         StartupTrace::Mark("video thread joined");
         if (!videoStarted || !app->FinishOpen(&videoError)) {
             noDisplay(videoError);
             return shutDown(1);
         }
+        app->drawer()->TakeEarly(std::move(early));
     }
     if (!scene.error.empty()) {
         std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());

@@ -65,6 +65,8 @@ public:
 
     SDL_Window* window() const { return m_Window; }
     SDL_Renderer* renderer() const { return m_Renderer; }
+    // Null until FinishOpen has made it.
+    SdlDrawer* drawer() const { return m_Drawer.get(); }
     // Whether the renderer taken is SDL's software one.
     bool softwareRenderer() const { return m_Software; }
 
