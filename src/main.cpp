@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: %s\n", error.c_str());
         return 1;
     }
-    StartupTrace::Mark("arguments read");
+    StartupTrace::Mark("data folder ready");
     if (!Log::OpenFile(DataDir::LogPath()))
         std::fprintf(stderr, "tapfall: cannot write the log file %s; logging to the terminal only\n",
                      DataDir::LogPath().c_str());
@@ -340,9 +340,10 @@ int main(int argc, char** argv) {
     StartupTrace::Mark("scene built");
     if (startVideoAside) {
         // The pictures the scene shows are begun while the window opens
-        // (frames saved for review make theirs where they are drawn).
+        // (frames saved for review make theirs where they are drawn, and a
+        // full screen's size is not known yet).
         std::shared_ptr<SdlDrawer::EarlyPictures> early;
-        if (scene.error.empty() && window.screenshot.empty() && !window.fixedStep)
+        if (scene.error.empty() && window.screenshot.empty() && !window.fixedStep && !window.fullscreen)
             early = SdlDrawer::StartEarly(BuildDrawList(), Screen::height);
         StartupTrace::Mark("pictures begun");
         videoStarter.join();
