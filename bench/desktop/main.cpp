@@ -6,6 +6,9 @@
 //       frame (the window is polled through the X server, so the figure
 //       includes everything the game does before its first present). With
 //       --empty-cache the folder DIR is deleted before every run (a cold start).
+//       Each run also says the CPU time the game had used by then (all its
+//       threads, until it is stopped right after), which the machine's load
+//       moves much less than the time itself.
 //       With --save-frame FILE the first painted frame of the last run is
 //       written there as a binary PPM, to look at what the player first sees.
 //   tapfall-measure cpu [--runs N] [--frames A,B] -- GAME ARGS...
@@ -230,7 +233,7 @@ int main(int argc, char** argv) {
     }
     if (game.empty() || (mode == "cpu" && framesB <= framesA)) return Usage();
 
-    std::vector<double> values;
+    std::vector<double> values, cpus;
     if (mode == "first-frame") {
         X11 x;
         std::string error;
@@ -265,18 +268,21 @@ int main(int argc, char** argv) {
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
-            if (pid > 0) Finish(pid, true);
+            double cpu = pid > 0 ? CpuSeconds(Finish(pid, true)) : -1;
             if (painted < 0) {
                 std::fprintf(stderr, "tapfall-measure: run %d: no painted window appeared\n", run + 1);
                 return 1;
             }
-            std::printf("run %d: first painted frame after %.1f ms\n", run + 1, painted * 1000);
+            std::printf("run %d: first painted frame after %.1f ms (CPU %.1f ms)\n", run + 1, painted * 1000,
+                        cpu * 1000);
             values.push_back(painted * 1000);
+            cpus.push_back(cpu * 1000);
             // Let the display forget the window before the next run.
             for (int wait = 0; wait < 200 && PaintedWindow(x, d); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         x.CloseDisplay(d);
+        Report("CPU until then (all threads)", "ms", cpus);
         Report("exec -> first painted frame", "ms", values);
     } else if (mode == "cpu") {
         for (int run = 0; run < runs; ++run) {
