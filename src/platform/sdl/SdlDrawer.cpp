@@ -284,12 +284,13 @@ void SdlDrawer::FinishJobs(std::vector<RasterJob>& jobs) {
             job.rasters->sizes.emplace_back(job.pixels, pic);
             continue;
         }
-        // The preview stands in while the full size is made; that size
-        // counts as settled, so nothing waits a frame to ask for it.
+        // The preview stands in while the full size is made. That size is
+        // asked for from the next frame on: making it takes many times the
+        // preview's time, which this frame, the first of a new screen,
+        // should not have to share a busy machine's processors with.
         job.rasters->sizes.emplace_back(job.preview, pic);
         job.rasters->wanted = job.pixels;
-        job.rasters->wantedSince = m_Frame - 1;
-        StartRaster(job.sprite, *job.rasters, job.pixels);
+        job.rasters->wantedSince = m_Frame;
     }
     jobs.clear();
 }
