@@ -374,6 +374,22 @@ TEST_F(SdlDrawerPreviewTest, PicturesBegunBeforeTheFirstFrameAreTakenInAndEndAtT
     EXPECT_FALSE(fs::exists(pictures / "stripes@48.px")) << "the size laid out before the first frame is not made";
 }
 
+// A second start whose scene, as built, lays the big picture out at another
+// size than its first frame draws it: the size kept from the first start is
+// shown at once, sharp, not a preview.
+TEST_F(SdlDrawerPreviewTest, ASecondStartShowsTheKeptSizeSharpInItsFirstFrame) {
+    SpriteRenderer* back = Add("stripes", {0, 0}, {4, 4}, 0, true);
+    auto settled = Settle(0, 32, nullptr);
+    ASSERT_TRUE(fs::exists(m_Folder / "cache" / "tapfall" / "pictures" / "stripes@64.px"));
+
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    m_Drawer->SetPreviewArea(32 * 32);
+    back->size = {3, 3};
+    m_Drawer->TakeEarly(SdlDrawer::StartEarly(BuildDrawList(), kSize, 32 * 32));
+    back->size = {4, 4};
+    EXPECT_EQ(Frame(), settled);
+}
+
 TEST_F(SdlDrawerPreviewTest, ABackdropThatSettlesAtANewSizeEndsSharpNotWithItsStandIn) {
     // The backdrop picture doubles (a larger window shows it at 64 pixels):
     // the 32 px rasterization stands in, scaled up and blurred, until the

@@ -121,9 +121,21 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
         job.error = "the file is empty or unreadable";
         return;
     }
-    // A second start copies the pixels the first one made.
+    // A second start copies the pixels the first one made. A big picture
+    // kept only at another size (the screen was laid out differently then,
+    // or the first frame lays it out differently from the scene as built)
+    // shows that one, sharp, rather than a preview, and is made at its own
+    // size later.
     PictureCache::Image stored;
-    if (cache.Load(job.sprite, job.pixels, r.content, stored)) {
+    bool found = cache.Load(job.sprite, job.pixels, r.content, stored);
+    if (!found && job.preview > 0)
+        for (int size : cache.StoredSizes(job.sprite, job.pixels))
+            if (size != job.pixels && cache.Load(job.sprite, size, r.content, stored)) {
+                job.pixels = size;
+                found = true;
+                break;
+            }
+    if (found) {
         job.surface = SDL_CreateRGBSurfaceWithFormat(0, stored.width, stored.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (job.surface) {
             for (int y = 0; y < stored.height; ++y)
