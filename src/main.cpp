@@ -311,6 +311,10 @@ int main(int argc, char** argv) {
 #endif
     if (startVideoAside) {
         Screen::SetResolution(window.width, window.height);
+        // SDL's first start of any part connects to the session bus, which
+        // may fork a helper; a fork is made here, while this is the only
+        // thread (a child forked while another thread holds a lock can hang).
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
         videoStarter = std::thread([&] { videoStarted = app->OpenWindow(window, &videoError); });
     } else if (!app->Open(window, &error)) {
         noDisplay(error);
