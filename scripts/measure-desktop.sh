@@ -2,7 +2,8 @@
 # Measures the desktop game the way its targets are quoted, under one virtual
 # display (Xvfb, 540x960, no GPU):
 #   - exec -> first painted frame of the home screen, with an empty picture
-#     cache (cold) and with the cache the previous run left (warm);
+#     cache (cold) and with the cache the previous run left (warm), and the
+#     CPU time the game had used by then;
 #   - CPU per frame while playing level 1, software renderer (and, for
 #     comparison, the accelerated renderer, which here is a software OpenGL);
 #   - VmRSS at 1 s on the home screen and at 3 s playing level 1.
@@ -30,10 +31,10 @@ args=(--data-dir "$work/data" --seed 7)
 
 "$game" "${args[@]}" --frames 2 >/dev/null 2>&1 || true  # makes the progress file once
 echo "== exec -> first painted frame, home screen, cold picture cache"
-"$measure" first-frame --runs "$runs" --empty-cache "$XDG_CACHE_HOME" -- "$game" "${args[@]}" | tail -1
+"$measure" first-frame --runs "$runs" --empty-cache "$XDG_CACHE_HOME" -- "$game" "${args[@]}" | tail -2
 echo "== exec -> first painted frame, home screen, warm picture cache"
 "$game" "${args[@]}" --frames 2 >/dev/null 2>&1 || true
-"$measure" first-frame --runs "$runs" -- "$game" "${args[@]}" | tail -1
+"$measure" first-frame --runs "$runs" -- "$game" "${args[@]}" | tail -2
 echo "== CPU per frame, level 1, software renderer (frames 60 to 360)"
 "$measure" cpu --runs "$runs" -- "$game" "${args[@]}" --level 1 --renderer software | tail -1
 echo "== CPU per frame, level 1, accelerated renderer on this display's OpenGL"

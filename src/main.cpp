@@ -9,14 +9,17 @@
 #include <filesystem>
 #include <optional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "editor/EditorScene.h"
 #include "editor/gui/EditorGui.h"
 #include "gallery/Gallery.h"
 #include "gallery/TutorialPages.h"
 #include "platform/Animation.h"
+#include "platform/Camera.h"
 #include "platform/DataDir.h"
 #include "platform/DecimalOption.h"
 #include "scenes/GameManager.h"
@@ -32,6 +35,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlNotify.h"
+#include "platform/sdl/StartupTrace.h"
 #include "scenes/GameScene.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/SceneFlow.h"
@@ -230,6 +234,7 @@ int ParseArguments(int argc, char** argv, LaunchOptions& o, WindowOptions& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::Mark("main");
     LaunchOptions& options = LaunchOptions::Current();
     WindowOptions window;
     if (int code = ParseArguments(argc, argv, options, window); code >= 0) return code;
@@ -248,6 +253,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: %s\n", error.c_str());
         return 1;
     }
+    StartupTrace::Mark("data folder ready");
     if (!Log::OpenFile(DataDir::LogPath()))
         std::fprintf(stderr, "tapfall: cannot write the log file %s; logging to the terminal only\n",
                      DataDir::LogPath().c_str());
@@ -260,6 +266,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapfall: cannot use the progress file %s; progress made in this run will not be kept\n",
                      DataDir::StorePath().c_str());
     PlayerPrefs::Set(std::move(store));
+    StartupTrace::Mark("progress store open");
 
     // The pictures, animations, sounds and levels: next to a built game, or
     // where an installed one keeps them; never the source tree.
@@ -287,15 +294,39 @@ int main(int argc, char** argv) {
     } sdlQuitAtEnd;
     std::optional<SdlApp> app;
     app.emplace();
-    if (!app->Open(window, &error)) {
+    auto noDisplay = [](const std::string& why) {
         std::fprintf(stderr, "tapfall: no display available (%s); set DISPLAY or run under a desktop session\n",
-                     error.c_str());
+                     why.c_str());
+    };
+    // Starting the video system is mostly waiting for the display server:
+    // on Linux it runs on a thread of its own while this one builds the
+    // scene (which calls no SDL, and the window thread nothing of the game's).
+    // The scene is built for the window size asked for; the real one is
+    // taken in once the window is there.
+    std::string videoError;
+    bool videoStarted = false;
+    std::thread videoStarter;
+#if defined(__linux__)
+    const bool startVideoAside = !g_Gallery;
+#else
+    const bool startVideoAside = false;
+#endif
+    if (startVideoAside) {
+        Screen::SetResolution(window.width, window.height);
+        // SDL's first start of any part connects to the session bus, which
+        // may fork a helper; a fork is made here, while this is the only
+        // thread (a child forked while another thread holds a lock can hang).
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        videoStarter = std::thread([&] { videoStarted = app->OpenWindow(window, &videoError); });
+    } else if (!app->Open(window, &error)) {
+        noDisplay(error);
         return 1;
     }
     SdlAudio::Install(gameData + "/sounds");
     // The network as the machine has it (unless --offline), and reminders on the desktop.
     Device::SetReachabilitySource(NetworkRoute::Reachable);
     SdlNotify::Install("Tapfall");
+    StartupTrace::Mark("services installed");
 
     // Everything the run opened is closed in this order, whichever way it ends.
     auto shutDown = [&app](int code) {
@@ -314,21 +345,46 @@ int main(int argc, char** argv) {
     // A level asked for, or the editor, goes straight to its scene; a plain
     // start shows the intro while the main scene loads.
     SceneFlow::Register(options);
+    std::string sceneError;
     if (options.level > 0 || !options.levelFile.empty() || g_Editor) {
-        GameScene scene = BuildGameScene(options);
-        if (!scene.error.empty()) {
-            std::fprintf(stderr, "tapfall: cannot start the level: %s\n", scene.error.c_str());
-            return shutDown(1);
-        }
+        sceneError = BuildGameScene(options).error;
     } else {
         SceneManager::LoadScene("Intro");
     }
-    // The editor button (and --editor) switch to the level editor and back.
-    EditorScene::Install();
-    if (!EditorGui::Install(app->window(), app->renderer()) && g_Editor) {
-        std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
+    StartupTrace::Mark("scene built");
+    if (startVideoAside) {
+        // The pictures the scene shows are begun while the window opens
+        // (frames saved for review make theirs where they are drawn, and a
+        // full screen's size is not known yet).
+        std::shared_ptr<SdlDrawer::EarlyPictures> early;
+        if (sceneError.empty() && window.screenshot.empty() && !window.fixedStep && !window.fullscreen)
+            early = SdlDrawer::StartEarly(BuildDrawList(), Screen::height);
+        StartupTrace::Mark("pictures begun");
+        videoStarter.join();
+        StartupTrace::Mark("video thread joined");
+        if (!videoStarted || !app->FinishOpen(&videoError)) {
+            noDisplay(videoError);
+            return shutDown(1);
+        }
+        app->drawer()->TakeEarly(std::move(early));
+    }
+    if (!sceneError.empty()) {
+        std::fprintf(stderr, "tapfall: cannot start the level: %s\n", sceneError.c_str());
         return shutDown(1);
     }
-    if (g_Editor) EditorScene::OpenEditor(g_EditorLevel);
+    // The editor button (and --editor) switch to the level editor and back.
+    // Its panels are made once the first frame is on screen, unless the
+    // editor is what that frame shows.
+    EditorScene::Install();
+    if (g_Editor) {
+        if (!EditorGui::Install(app->window(), app->renderer())) {
+            std::fprintf(stderr, "tapfall: the level editor cannot be shown on this display\n");
+            return shutDown(1);
+        }
+        EditorScene::OpenEditor(g_EditorLevel);
+    } else {
+        SdlApp* window = &*app;
+        window->AfterFirstFrame([window] { EditorGui::Install(window->window(), window->renderer()); });
+    }
     return shutDown(app->Run());
 }

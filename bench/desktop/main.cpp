@@ -6,6 +6,11 @@
 //       frame (the window is polled through the X server, so the figure
 //       includes everything the game does before its first present). With
 //       --empty-cache the folder DIR is deleted before every run (a cold start).
+//       Each run also says the CPU time the game had used by then (all its
+//       threads, until it is stopped right after), which the machine's load
+//       moves much less than the time itself.
+//       With --save-frame FILE the first painted frame of the last run is
+//       written there as a binary PPM, to look at what the player first sees.
 //   tapfall-measure cpu [--runs N] [--frames A,B] -- GAME ARGS...
 //       CPU time (user + system) of a run of B frames minus a run of A frames,
 //       divided by B - A: the cost of one frame with start-up taken out.
@@ -126,9 +131,29 @@ rusage Finish(pid_t pid, bool kill) {
     return use;
 }
 
+// Writes the whole of `window` as a binary PPM.
+bool SaveWindow(X11& x, Display* d, Window window, unsigned int w, unsigned int h, const std::string& path) {
+    XImage* img = x.GetImage(d, window, 0, 0, w, h, ~0UL, 2 /* ZPixmap */);
+    if (!img) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) {
+        std::fprintf(f, "P6\n%d %d\n255\n", img->width, img->height);
+        for (int y = 0; y < img->height; ++y)
+            for (int xx = 0; xx < img->width; ++xx) {
+                unsigned long p = img->f.get_pixel(img, xx, y);
+                unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+                std::fwrite(rgb, 1, 3, f);
+            }
+        std::fclose(f);
+    }
+    img->f.destroy_image(img);
+    return f != nullptr;
+}
+
 // True when a column through the middle of one of the root's windows shows a
-// real picture (many distinct pixels), not a blank or a flat fill.
-bool PaintedWindow(X11& x, Display* d) {
+// real picture (many distinct pixels), not a blank or a flat fill; the
+// window is then saved to `save` when one is named.
+bool PaintedWindow(X11& x, Display* d, const std::string& save = "") {
     Window root = x.DefaultRootWindow(d), r = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     if (!x.QueryTree(d, root, &r, &parent, &children, &n)) return false;
@@ -143,6 +168,8 @@ bool PaintedWindow(X11& x, Display* d) {
         for (int y = 0; y < img->height && colours.size() < 16; ++y) colours.insert(img->f.get_pixel(img, 0, y));
         painted = colours.size() >= 16;
         img->f.destroy_image(img);
+        if (painted && !save.empty() && !SaveWindow(x, d, children[i], w, h, save))
+            std::fprintf(stderr, "tapfall-measure: cannot save the frame to %s\n", save.c_str());
     }
     if (children) x.Free(children);
     return painted;
@@ -170,9 +197,10 @@ void Report(const char* what, const char* unit, std::vector<double> values) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tapfall-measure first-frame|cpu|rss [--runs N] [--empty-cache DIR] [--frames A,B] "
-                 "[--at SECONDS] -- GAME ARGS...\n");
+    std::fprintf(
+        stderr,
+        "usage: tapfall-measure first-frame|cpu|rss [--runs N] [--empty-cache DIR] [--save-frame FILE] [--frames A,B] "
+        "[--at SECONDS] -- GAME ARGS...\n");
     return 2;
 }
 
@@ -183,7 +211,7 @@ int main(int argc, char** argv) {
     std::string mode = argv[1];
     int runs = 5, framesA = 60, framesB = 360;
     double at = 1.0;
-    std::string emptyCache;
+    std::string emptyCache, saveFrame;
     std::vector<std::string> game;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -195,6 +223,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--empty-cache" && i + 1 < argc) {
             emptyCache = argv[++i];
+        } else if (a == "--save-frame" && i + 1 < argc) {
+            saveFrame = argv[++i];
         } else if (a == "--at" && i + 1 < argc) {
             at = std::atof(argv[++i]);
         } else {
@@ -203,7 +233,7 @@ int main(int argc, char** argv) {
     }
     if (game.empty() || (mode == "cpu" && framesB <= framesA)) return Usage();
 
-    std::vector<double> values;
+    std::vector<double> values, cpus;
     if (mode == "first-frame") {
         X11 x;
         std::string error;
@@ -227,7 +257,7 @@ int main(int argc, char** argv) {
             pid_t pid = Spawn(game, true);
             double painted = -1;
             while (Now() - start < 20) {
-                if (PaintedWindow(x, d)) {
+                if (PaintedWindow(x, d, run + 1 == runs ? saveFrame : std::string())) {
                     painted = Now() - start;
                     break;
                 }
@@ -238,18 +268,21 @@ int main(int argc, char** argv) {
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
-            if (pid > 0) Finish(pid, true);
+            double cpu = pid > 0 ? CpuSeconds(Finish(pid, true)) : -1;
             if (painted < 0) {
                 std::fprintf(stderr, "tapfall-measure: run %d: no painted window appeared\n", run + 1);
                 return 1;
             }
-            std::printf("run %d: first painted frame after %.1f ms\n", run + 1, painted * 1000);
+            std::printf("run %d: first painted frame after %.1f ms (CPU %.1f ms)\n", run + 1, painted * 1000,
+                        cpu * 1000);
             values.push_back(painted * 1000);
+            cpus.push_back(cpu * 1000);
             // Let the display forget the window before the next run.
             for (int wait = 0; wait < 200 && PaintedWindow(x, d); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         x.CloseDisplay(d);
+        Report("CPU until then (all threads)", "ms", cpus);
         Report("exec -> first painted frame", "ms", values);
     } else if (mode == "cpu") {
         for (int run = 0; run < runs; ++run) {

@@ -17,6 +17,13 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // The writes (sets and deletes) between BeginBatch and the matching
+    // EndBatch are saved together at EndBatch, in one go: a store that syncs
+    // every write to the disk syncs once for all of them. Batches nest (the
+    // outermost saves); reads in between see the writes. A store that keeps
+    // nothing on disk has nothing to gather.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 };
 
 // The store the game uses (PlayerPrefs). An in-memory store until the game
@@ -34,6 +41,19 @@ public:
     static void SetString(const std::string& k, const std::string& v) { Get().SetString(k, v); }
     static bool HasKey(const std::string& k) { return Get().HasKey(k); }
     static void DeleteKey(const std::string& k) { Get().DeleteKey(k); }
+
+    // The store's writes made while one lives are saved together when it
+    // ends (BeginBatch / EndBatch on the store in use when it was made).
+    class Batch {
+    public:
+        Batch() : m_Store(Get()) { m_Store.BeginBatch(); }
+        ~Batch() { m_Store.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        IKeyValueStore& m_Store;
+    };
 
     // What the player must hear about the store (it cannot be written, a
     // save failed). The game shows it as a message; said before anyone

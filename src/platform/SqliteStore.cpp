@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "platform/Device.h"
@@ -291,7 +292,11 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenOrRecover(const std::string& path)
 SqliteStore::SqliteStore(sqlite3* db, std::string path) : m_Db(db), m_Path(std::move(path)) {}
 
 SqliteStore::~SqliteStore() {
-    // A last try for what a full disk kept back.
+    // A batch left open is saved, and a last try made for what a full disk kept back.
+    if (m_BatchDepth > 0) {
+        m_BatchDepth = 1;
+        EndBatch();
+    }
     if (!m_Pending.empty()) RetryPending();
     for (sqlite3_stmt* st : {m_Get, m_Set, m_Has, m_Delete, m_DeleteAll}) sqlite3_finalize(st);
     sqlite3_close_v2(m_Db);
@@ -342,6 +347,10 @@ bool SqliteStore::ReadTyped(const std::string& key, const char* type, Use&& use)
 }
 
 int SqliteStore::GetInt(const std::string& key, int defaultValue) {
+    if (const std::optional<Value>* b = Batched(key)) {
+        const int* v = *b ? std::get_if<int>(&**b) : nullptr;
+        return v ? *v : defaultValue;
+    }
     if (auto it = m_Pending.find(key); it != m_Pending.end()) {
         const int* v = std::get_if<int>(&it->second);
         return v ? *v : defaultValue;
@@ -358,6 +367,10 @@ int SqliteStore::GetInt(const std::string& key, int defaultValue) {
 }
 
 float SqliteStore::GetFloat(const std::string& key, float defaultValue) {
+    if (const std::optional<Value>* b = Batched(key)) {
+        const float* v = *b ? std::get_if<float>(&**b) : nullptr;
+        return v ? *v : defaultValue;
+    }
     if (auto it = m_Pending.find(key); it != m_Pending.end()) {
         const float* v = std::get_if<float>(&it->second);
         return v ? *v : defaultValue;
@@ -376,6 +389,10 @@ float SqliteStore::GetFloat(const std::string& key, float defaultValue) {
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) {
+    if (const std::optional<Value>* b = Batched(key)) {
+        const std::string* v = *b ? std::get_if<std::string>(&**b) : nullptr;
+        return v ? *v : defaultValue;
+    }
     if (auto it = m_Pending.find(key); it != m_Pending.end()) {
         const std::string* v = std::get_if<std::string>(&it->second);
         return v ? *v : defaultValue;
@@ -409,6 +426,7 @@ bool SqliteStore::WriteNow(const std::string& key, const Value& value) {
         value);
     bool ok = sqlite3_step(m_Set) == SQLITE_DONE;
     if (!ok) Fail("cannot save \"" + key + "\"");
+    if (ok && sqlite3_get_autocommit(m_Db)) ++m_Commits;
     sqlite3_reset(m_Set);
     sqlite3_clear_bindings(m_Set);
     return ok;
@@ -418,6 +436,10 @@ bool SqliteStore::WriteNow(const std::string& key, const Value& value) {
 // back from here, so the run goes on as if it had been saved; every later
 // write tries the waiting ones first. The player hears of it once.
 void SqliteStore::Write(const std::string& key, Value value) {
+    if (m_BatchDepth > 0) {
+        m_Batch[key] = std::move(value);
+        return;
+    }
     if (!m_Pending.empty()) RetryPending();
     if (!m_Pending.empty() || !WriteNow(key, value)) {
         m_Pending[key] = std::move(value);
@@ -443,7 +465,10 @@ bool SqliteStore::RetryPending() {
 
 void SqliteStore::Run(sqlite3_stmt* st, const std::string& what) {
     if (!st) return;
-    if (sqlite3_step(st) != SQLITE_DONE) Fail(what);
+    if (sqlite3_step(st) != SQLITE_DONE)
+        Fail(what);
+    else if (sqlite3_get_autocommit(m_Db))
+        ++m_Commits;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
 }
@@ -455,6 +480,7 @@ void SqliteStore::SetFloat(const std::string& key, float value) { Write(key, val
 void SqliteStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
 bool SqliteStore::HasKey(const std::string& key) {
+    if (const std::optional<Value>* b = Batched(key)) return b->has_value();
     if (m_Pending.count(key)) return true;
     if (!m_Has) return false;
     sqlite3_bind_text(m_Has, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -466,6 +492,10 @@ bool SqliteStore::HasKey(const std::string& key) {
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
+    if (m_BatchDepth > 0) {
+        m_Batch[key] = std::nullopt;
+        return;
+    }
     m_Pending.erase(key);
     if (!m_Delete) return;
     sqlite3_bind_text(m_Delete, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -473,6 +503,58 @@ void SqliteStore::DeleteKey(const std::string& key) {
 }
 
 void SqliteStore::DeleteAll() {
+    m_Batch.clear();
     m_Pending.clear();
     Run(m_DeleteAll, "cannot clear");
+}
+
+const std::optional<SqliteStore::Value>* SqliteStore::Batched(const std::string& key) const {
+    if (m_Batch.empty()) return nullptr;
+    auto it = m_Batch.find(key);
+    return it == m_Batch.end() ? nullptr : &it->second;
+}
+
+bool SqliteStore::Exec(const char* sql, const std::string& what) {
+    if (sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Fail(what);
+    return false;
+}
+
+void SqliteStore::BeginBatch() { ++m_BatchDepth; }
+
+// The batch's writes go in as one transaction: one sync instead of one per
+// write. When that fails (a full disk) nothing of it stays half done, and the
+// writes are made one by one, as outside a batch, so those that cannot be
+// saved wait in m_Pending and the player hears of it.
+void SqliteStore::EndBatch() {
+    if (m_BatchDepth == 0 || --m_BatchDepth > 0) return;
+    std::map<std::string, std::optional<Value>> writes;
+    writes.swap(m_Batch);
+    if (writes.empty()) return;
+    if (m_Pending.empty() && m_Set && m_Delete && Exec("BEGIN", "cannot start saving a batch")) {
+        bool ok = true;
+        for (const auto& [key, value] : writes) {
+            if (value) {
+                ok = WriteNow(key, *value);
+            } else {
+                sqlite3_bind_text(m_Delete, 1, key.data(), int(key.size()), SQLITE_STATIC);
+                ok = sqlite3_step(m_Delete) == SQLITE_DONE;
+                if (!ok) Fail("cannot delete \"" + key + "\"");
+                sqlite3_reset(m_Delete);
+                sqlite3_clear_bindings(m_Delete);
+            }
+            if (!ok) break;
+        }
+        if (ok && Exec("COMMIT", "cannot save a batch")) {
+            ++m_Commits;
+            return;
+        }
+        if (!sqlite3_get_autocommit(m_Db)) Exec("ROLLBACK", "cannot undo a batch");
+    }
+    for (auto& [key, value] : writes) {
+        if (value)
+            Write(key, std::move(*value));
+        else
+            DeleteKey(key);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -13,7 +14,9 @@ struct sqlite3_stmt;
 //   prefs(key TEXT PRIMARY KEY, type TEXT, value)
 // where type is "int", "float" or "string". Every set is committed on its own
 // before it returns (write-ahead journal, full sync), so a write the game made
-// survives the process being killed a moment later.
+// survives the process being killed a moment later; the writes of a batch
+// (BeginBatch ... EndBatch) are committed together, in one transaction, when
+// the batch ends.
 class SqliteStore : public IKeyValueStore {
 public:
     // Opens the store at `path`, making its folders as needed. A file that is
@@ -37,6 +40,8 @@ public:
     bool HasKey(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    void BeginBatch() override;
+    void EndBatch() override;
 
     // The file behind the store; empty when it lives in memory.
     const std::string& Path() const { return m_Path; }
@@ -48,6 +53,9 @@ public:
     const std::string& ReadOnlyPath() const { return m_ReadOnlyPath; }
     // Writes that failed and wait for the next chance to be saved.
     size_t PendingWrites() const { return m_Pending.size(); }
+    // Transactions committed since the store was opened: each is one sync of
+    // the file (one per write outside a batch, one per batch).
+    long long Commits() const { return m_Commits; }
 
 private:
     SqliteStore(sqlite3* db, std::string path);
@@ -60,6 +68,9 @@ private:
     void Write(const std::string& key, Value value);
     bool WriteNow(const std::string& key, const Value& value);
     bool RetryPending();
+    // The batch's write of `key` (nullopt: deleted), or null when it has none.
+    const std::optional<Value>* Batched(const std::string& key) const;
+    bool Exec(const char* sql, const std::string& what);
     void Run(sqlite3_stmt* st, const std::string& what);
     void Fail(const std::string& what);
 
@@ -69,6 +80,9 @@ private:
     std::string m_ReadOnlyPath;
     std::map<std::string, Value> m_Pending;
     bool m_ToldOfFailure = false;
+    int m_BatchDepth = 0;
+    std::map<std::string, std::optional<Value>> m_Batch;
+    long long m_Commits = 0;
     sqlite3_stmt* m_Get = nullptr;
     sqlite3_stmt* m_Set = nullptr;
     sqlite3_stmt* m_Has = nullptr;

@@ -198,6 +198,10 @@ void NotificationSystem::PushStartHour() {
 }
 
 void NotificationSystem::Init(bool enable) {
+    // The history and the reminders are saved in one go: this runs while the
+    // first frame is being made, and every write on its own would be one
+    // more wait for the disk.
+    PlayerPrefs::Batch batch;
     // One start, one entry: later updates of the settings in the same run do
     // not count as starts.
     if (!m_HourPushed) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "TempFolder.h"
 #include "platform/sdl/PictureCache.h"
@@ -87,4 +88,18 @@ TEST_F(PictureCacheTest, NamesCannotLeaveTheFolderAndAnOffCacheStoresNothing) {
     std::ofstream(m_Folder / "blocker") << "file";
     PictureCache blocked((m_Folder / "blocker" / "pictures").string());
     EXPECT_FALSE(blocked.Store("candy_red", 68, 1, Checker(2, 2)));
+}
+
+// The sizes kept of one picture, nearest the one asked for first (the larger
+// on a tie); another picture whose name starts the same is not one of them.
+TEST_F(PictureCacheTest, StoredSizesAreThePicturesOwnNearestFirst) {
+    PictureCache cache(m_Folder.string());
+    const uint64_t content = PictureCache::Hash("<svg/>");
+    for (int size : {960, 1014, 900, 1080}) ASSERT_TRUE(cache.Store("bg_meadow", size, content, Checker(2, 2)));
+    ASSERT_TRUE(cache.Store("bg_meadow_night", 1000, content, Checker(2, 2)));
+    std::ofstream(m_Folder / "bg_meadow@big.px") << "not a size";
+    EXPECT_EQ(cache.StoredSizes("bg_meadow", 990), (std::vector<int>{1014, 960, 1080, 900}));
+    EXPECT_EQ(cache.StoredSizes("bg_meadow", 930), (std::vector<int>{960, 900, 1014, 1080}));
+    EXPECT_TRUE(cache.StoredSizes("cloud_1", 100).empty());
+    EXPECT_TRUE(PictureCache("").StoredSizes("bg_meadow", 990).empty());
 }

@@ -347,6 +347,48 @@ TEST_F(SdlDrawerPreviewTest, ABigPictureShowsAQuickPreviewFirstThenFadesToItsFul
     EXPECT_EQ(Exact(), settled);
 }
 
+// The pictures of a scene just built are begun before the drawer's first
+// frame (while the window opens): that frame shows what they made without
+// making it again, and a big picture laid out at another size by then ends
+// sharp at the size drawn.
+TEST_F(SdlDrawerPreviewTest, PicturesBegunBeforeTheFirstFrameAreTakenInAndEndAtTheSizeDrawn) {
+    SpriteRenderer* back = Add("stripes", {0, 0}, {3, 3}, 0, true);
+    Add("blue", {0, 0}, {1, 1}, 1, false);
+    m_Drawer->TakeEarly(SdlDrawer::StartEarly(BuildDrawList(), kSize, 32 * 32));
+    const fs::path pictures = m_Folder / "cache" / "tapfall" / "pictures";
+    for (int i = 0; i < 2000 && !fs::exists(pictures / "blue@16.px"); ++i) SDL_Delay(1);
+    ASSERT_TRUE(fs::exists(pictures / "blue@16.px")) << "the early rasterization never finished";
+    // Made again, blue would now be a placeholder.
+    fs::remove(m_Folder / "art" / "blue.svg");
+    fs::remove(pictures / "blue@16.px");
+    back->size = {4, 4};
+
+    auto first = Frame();
+    EXPECT_EQ(At(first, 32, 32), 0x0000ffu);
+    EXPECT_LT(Red(At(first, 0, 32)), 0xf0u) << "the first frame should show the quick preview";
+    auto settled = Settle(0, 32, nullptr);
+    EXPECT_EQ(Red(At(settled, 0, 32)), 0xffu);
+    EXPECT_EQ(Red(At(settled, 2, 32)), 0u);
+    EXPECT_TRUE(fs::exists(pictures / "stripes@64.px"));
+    EXPECT_FALSE(fs::exists(pictures / "stripes@48.px")) << "the size laid out before the first frame is not made";
+}
+
+// A second start whose scene, as built, lays the big picture out at another
+// size than its first frame draws it: the size kept from the first start is
+// shown at once, sharp, not a preview.
+TEST_F(SdlDrawerPreviewTest, ASecondStartShowsTheKeptSizeSharpInItsFirstFrame) {
+    SpriteRenderer* back = Add("stripes", {0, 0}, {4, 4}, 0, true);
+    auto settled = Settle(0, 32, nullptr);
+    ASSERT_TRUE(fs::exists(m_Folder / "cache" / "tapfall" / "pictures" / "stripes@64.px"));
+
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, FontSettings{});
+    m_Drawer->SetPreviewArea(32 * 32);
+    back->size = {3, 3};
+    m_Drawer->TakeEarly(SdlDrawer::StartEarly(BuildDrawList(), kSize, 32 * 32));
+    back->size = {4, 4};
+    EXPECT_EQ(Frame(), settled);
+}
+
 TEST_F(SdlDrawerPreviewTest, ABackdropThatSettlesAtANewSizeEndsSharpNotWithItsStandIn) {
     // The backdrop picture doubles (a larger window shows it at 64 pixels):
     // the 32 px rasterization stands in, scaled up and blurred, until the

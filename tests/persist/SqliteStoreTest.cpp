@@ -221,6 +221,67 @@ TEST_F(SqliteStoreTest, DeleteKeyAndDeleteAllLast) {
     EXPECT_EQ(store->GetInt("a"), 9);
 }
 
+// A batch is one transaction: nothing reaches the file until the outermost
+// batch ends, reads in between see its writes (the last one of a key wins,
+// a deleted key is gone, a value keeps its type), and then all of it is there.
+TEST_F(SqliteStoreTest, ABatchIsSavedInOneCommitAndReadAsWrittenMeanwhile) {
+    {
+        auto store = Open();
+        store->SetInt("kept", 1);
+        store->SetString("dropped", "x");
+        const long long before = store->Commits();
+        EXPECT_EQ(before, 2);
+        store->BeginBatch();
+        store->SetInt("level", 3);
+        store->SetInt("level", 4);
+        store->BeginBatch();  // an inner batch saves nothing of its own
+        store->SetFloat("volume", 0.5f);
+        store->SetString("name", "meadow");
+        store->DeleteKey("dropped");
+        store->EndBatch();
+        store->SetInt("dropped", 7);
+        store->DeleteKey("dropped");
+        EXPECT_EQ(store->Commits(), before);
+        EXPECT_EQ(RawCount(m_Path, "prefs"), 2) << "nothing saved while the batch is open";
+        EXPECT_EQ(store->GetInt("level"), 4);
+        EXPECT_EQ(store->GetString("level", "d"), "d");
+        EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+        EXPECT_EQ(store->GetString("name"), "meadow");
+        EXPECT_FALSE(store->HasKey("dropped"));
+        EXPECT_EQ(store->GetString("dropped", "gone"), "gone");
+        EXPECT_TRUE(store->HasKey("kept"));
+        store->EndBatch();
+        EXPECT_EQ(store->Commits(), before + 1);
+        store->EndBatch();  // one too many: nothing happens
+        EXPECT_EQ(store->Commits(), before + 1);
+        store->BeginBatch();  // left open: the store saves it when it closes
+        store->SetInt("late", 5);
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("kept"), 1);
+    EXPECT_EQ(store->GetInt("level"), 4);
+    EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+    EXPECT_EQ(store->GetString("name"), "meadow");
+    EXPECT_FALSE(store->HasKey("dropped"));
+    EXPECT_EQ(store->GetInt("late"), 5);
+}
+
+// PlayerPrefs::Batch gathers the writes of whatever store is in use.
+TEST_F(SqliteStoreTest, APlayerPrefsBatchGathersTheStoresWrites) {
+    auto owned = Open();
+    SqliteStore* store = owned.get();
+    PlayerPrefs::Set(std::move(owned));
+    {
+        PlayerPrefs::Batch batch;
+        for (int i = 0; i < 10; ++i) PlayerPrefs::SetInt("slot" + std::to_string(i), i);
+        EXPECT_EQ(PlayerPrefs::GetInt("slot9"), 9);
+        EXPECT_EQ(store->Commits(), 0);
+    }
+    EXPECT_EQ(store->Commits(), 1);
+    PlayerPrefs::Set(nullptr);
+    EXPECT_EQ(RawCount(m_Path, "prefs"), 10);
+}
+
 TEST_F(SqliteStoreTest, MakesMissingFolders) {
     std::string deep = m_Folder / "a/b/c/progress.db";
     {
@@ -497,6 +558,8 @@ private:
 // Collects what the store asks to tell the player.
 struct ToldPlayer {
     ToldPlayer() {
+        // What earlier tests in this program said with no one listening is not ours.
+        PlayerPrefs::SetProblemListener([](const std::string&) {});
         PlayerPrefs::SetProblemListener([this](const std::string& message) { messages.push_back(message); });
     }
     ~ToldPlayer() { PlayerPrefs::SetProblemListener({}); }
@@ -534,6 +597,40 @@ TEST(SqliteStoreDiskTest, AFullDiskKeepsTheGameGoingTellsThePlayerOnceAndSavesLa
     EXPECT_EQ(reopened->GetInt("lives"), 3);
     EXPECT_EQ(reopened->GetString("history").size(), 64u * 1024);
     EXPECT_EQ(told.messages.size(), 1u);
+}
+
+// A batch that cannot be saved leaves nothing half written: its writes wait
+// like any failed write, are read back, and are saved once there is room.
+TEST(SqliteStoreDiskTest, ABatchOnAFullDiskWaitsWholeAndIsSavedLater) {
+    SmallDisk disk("256k");
+    if (!disk.Mounted()) GTEST_SKIP() << "needs a small tmpfs, which only root may mount";
+    std::string path = disk / "progress.db";
+    ToldPlayer told;
+    {
+        auto store = SqliteStore::OpenOrRecover(path);
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetInt("key_current_level", 4);
+        store->SetInt("old", 1);
+        disk.Fill();
+        LogCapture log;
+        std::string big(64 * 1024, 's');
+        store->BeginBatch();
+        store->SetInt("key_current_level", 5);
+        store->SetString("history", big);
+        store->EndBatch();
+        EXPECT_GE(store->PendingWrites(), 1u);
+        EXPECT_EQ(store->GetInt("key_current_level"), 5);
+        EXPECT_EQ(store->GetString("history"), big);
+        EXPECT_EQ(told.messages.size(), 1u);
+
+        disk.Free();
+        store->SetInt("lives", 3);
+        EXPECT_EQ(store->PendingWrites(), 0u);
+    }
+    auto reopened = SqliteStore::OpenOrRecover(path);
+    EXPECT_EQ(reopened->GetInt("key_current_level"), 5);
+    EXPECT_EQ(reopened->GetString("history").size(), 64u * 1024);
+    EXPECT_EQ(reopened->GetInt("lives"), 3);
 }
 
 TEST(SqliteStoreDiskTest, AReadOnlyStoreIsReadNeverMovedAsideAndThePlayerIsTold) {

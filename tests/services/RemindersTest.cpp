@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/SqliteStore.h"
 #include "services/NotificationSystem.h"
 #include "services/RemoteSettingsHandler.h"
 
@@ -190,6 +192,30 @@ TEST_F(RemindersTest, EachKindFiresAtItsMoments) {
     NotificationItem noDate = item(NT::Once, NTT::SpecificDate);
     noDate.exactDate = "2027-02-30";
     EXPECT_TRUE(reminders->Moments(noDate, t, 3).empty());
+}
+
+// Init runs while the first frame is made: the start hour's history and every
+// reminder it schedules reach the progress file in one commit, not one each.
+TEST_F(RemindersTest, InitSavesTheHistoryAndTheRemindersInOneCommit) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tapfall-reminders-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/progress.db";
+    {
+        auto owned = SqliteStore::OpenOrRecover(path);
+        SqliteStore* store = owned.get();
+        PlayerPrefs::Set(std::move(owned));
+        reminders->Init(true);
+        EXPECT_EQ(store->Commits(), 1);
+        PlayerPrefs::Set(nullptr);
+    }
+    auto reopened = SqliteStore::OpenOrRecover(path);
+    EXPECT_EQ(reopened->GetInt("startup_ago_session_0", -1), 10);
+    EXPECT_TRUE(reopened->HasKey("startup_ago_session_9"));
+    PlayerPrefs::Set(std::move(reopened));
+    EXPECT_EQ(ReminderScheduler::Pending().size(), 4u);
+    PlayerPrefs::Set(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(RemindersTest, EnableNotifyAndNumberDayNotifyScheduleAndCancel) {

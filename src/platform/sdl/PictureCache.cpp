@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,28 @@ std::string PictureCache::PathOf(const std::string& picture, int pixels) const {
     std::string name;
     for (char c : picture) name += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '+';
     return (fs::path(m_Folder) / (name + "@" + std::to_string(pixels) + ".px")).string();
+}
+
+std::vector<int> PictureCache::StoredSizes(const std::string& picture, int pixels) const {
+    std::vector<int> sizes;
+    if (m_Folder.empty()) return sizes;
+    const std::string stem = fs::path(PathOf(picture, 0)).filename().string();  // "name@0.px"
+    const std::string prefix = stem.substr(0, stem.size() - 4);                 // "name@"
+    std::error_code ec;
+    for (fs::directory_iterator it(m_Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() <= prefix.size() + 3 || file.compare(0, prefix.size(), prefix) != 0 ||
+            file.compare(file.size() - 3, 3, ".px") != 0)
+            continue;
+        const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 3);
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        sizes.push_back(std::stoi(digits));
+    }
+    std::sort(sizes.begin(), sizes.end(), [pixels](int a, int b) {
+        return std::abs(a - pixels) != std::abs(b - pixels) ? std::abs(a - pixels) < std::abs(b - pixels) : a > b;
+    });
+    return sizes;
 }
 
 bool PictureCache::Load(const std::string& picture, int pixels, uint64_t content, Image& out) const {

@@ -28,6 +28,9 @@ public:
     // Stores it (written aside and renamed into place, so a reader never sees
     // half a file). False when it could not be written; the game goes on.
     bool Store(const std::string& picture, int pixels, uint64_t content, const Image& image) const;
+    // The sizes of `picture` kept in the folder (whether fresh or not),
+    // nearest to `pixels` first.
+    std::vector<int> StoredSizes(const std::string& picture, int pixels) const;
     // The file that holds `picture` at `pixels`.
     std::string PathOf(const std::string& picture, int pixels) const;
     const std::string& folder() const { return m_Folder; }

@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/sdl/StartupTrace.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ std::string SdlApp::DisplayProblem() {
 }
 
 bool SdlApp::Open(const WindowOptions& options, std::string* error) {
+    return OpenWindow(options, error) && FinishOpen(error);
+}
+
+bool SdlApp::OpenWindow(const WindowOptions& options, std::string* error) {
     m_Options = options;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -76,6 +81,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     m_VideoStarted = true;
+    StartupTrace::Mark("video started");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -84,15 +90,29 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
         if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    StartupTrace::Mark("window made");
+    return true;
+}
+
+bool SdlApp::FinishOpen(std::string* error) {
     if (!CreateRenderer(error)) return false;
+    StartupTrace::Mark("renderer made");
     int imgFlags = IMG_INIT_PNG;
     if ((IMG_Init(imgFlags) & imgFlags) != imgFlags)
         Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
-    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, options.fonts);
+    m_Drawer = std::make_unique<SdlDrawer>(m_Renderer, m_Options.fonts);
     // Frames saved for review come out the same every run.
-    m_Drawer->SetSynchronous(options.fixedStep || !options.screenshot.empty());
+    m_Drawer->SetSynchronous(m_Options.fixedStep || !m_Options.screenshot.empty());
     RefreshScreenSize();
-    m_RenderHook = Engine::AddHook(FramePhase::Render, [this] { m_Drawer->DrawFrame(BuildDrawList()); });
+    StartupTrace::Mark("drawer ready");
+    m_RenderHook = Engine::AddHook(FramePhase::Render, [this] {
+        const bool first = !m_FirstFrameDrawn;
+        if (first) StartupTrace::Mark("first frame: scene updated");
+        std::vector<DrawItem> items = BuildDrawList();
+        if (first) StartupTrace::Mark("first frame: draw list built");
+        m_Drawer->DrawFrame(items);
+        m_FirstFrameDrawn = true;
+    });
     return true;
 }
 
@@ -261,6 +281,13 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string* error) {
     return ok;
 }
 
+void SdlApp::AfterFirstFrame(std::function<void()> task) {
+    if (m_FirstFrameShown)
+        task();
+    else
+        m_AfterFirstFrame.push_back(std::move(task));
+}
+
 int SdlApp::Run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     int refresh = 60;
@@ -273,6 +300,7 @@ int SdlApp::Run() {
     const bool fixedStep = m_Options.fixedStep || !m_Options.screenshot.empty();
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
+    StartupTrace::Mark("frame loop");
     while (!m_Closed && !Engine::quitRequested) {
         Uint64 start = SDL_GetPerformanceCounter();
         PumpEvents();
@@ -304,6 +332,13 @@ int SdlApp::Run() {
             return 0;
         }
         SDL_RenderPresent(m_Renderer);
+        if (frames == 1) {
+            StartupTrace::Mark("first frame presented");
+            m_FirstFrameShown = true;
+            std::vector<std::function<void()>> tasks;
+            tasks.swap(m_AfterFirstFrame);
+            for (auto& task : tasks) task();
+        }
         if (m_Options.screenshot.empty() && m_Options.frames > 0 && frames >= m_Options.frames) break;
         // Vsync normally paces the loop; without it (or on a virtual display)
         // sleep out the rest of the frame instead of spinning.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlDrawer.h"
@@ -43,6 +44,14 @@ public:
 
     // Starts SDL video and opens the window. On failure returns false with *error set.
     bool Open(const WindowOptions& options, std::string* error);
+    // Open in two steps. OpenWindow starts SDL video and makes the window;
+    // on Linux it may run on another thread while the game's thread does
+    // work of its own, as long as nothing else calls SDL meanwhile (the
+    // video system's start is mostly waiting for the display server).
+    // FinishOpen, on the game's thread afterwards, makes the renderer and
+    // the drawer.
+    bool OpenWindow(const WindowOptions& options, std::string* error);
+    bool FinishOpen(std::string* error);
     // Runs frames until the window closes, Engine::quitRequested is set, or the
     // frame count / screenshot is reached. Returns the process exit code.
     int Run();
@@ -50,9 +59,14 @@ public:
     // Asked after every frame is drawn: a non-empty path saves that frame there
     // as PNG before it is shown (a failure ends the run with exit code 1).
     void SetFrameCapture(std::function<std::string()> capture) { m_Capture = std::move(capture); }
+    // Work the first frame has no use for: run once that frame is on screen
+    // (at once when it already is).
+    void AfterFirstFrame(std::function<void()> task);
 
     SDL_Window* window() const { return m_Window; }
     SDL_Renderer* renderer() const { return m_Renderer; }
+    // Null until FinishOpen has made it.
+    SdlDrawer* drawer() const { return m_Drawer.get(); }
     // Whether the renderer taken is SDL's software one.
     bool softwareRenderer() const { return m_Software; }
 
@@ -69,8 +83,11 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     std::unique_ptr<SdlDrawer> m_Drawer;
     std::function<std::string()> m_Capture;
+    std::vector<std::function<void()>> m_AfterFirstFrame;
+    bool m_FirstFrameShown = false;
     int m_RenderHook = 0;
     bool m_Closed = false;
+    bool m_FirstFrameDrawn = false;
     bool m_VideoStarted = false;
     bool m_Software = false;
 };

@@ -19,12 +19,17 @@
 namespace {
 // Sound libraries print their own chatter to stderr while probing for a
 // device (on a machine without a sound card, a dozen lines). The outcome is
-// reported in one log line instead, so their stderr is muted meanwhile.
+// reported in one log line instead, so on a terminal their stderr is muted
+// meanwhile. Muting is for the player's terminal only: it silences the whole
+// process, so the game's own lines written meanwhile on its other threads
+// would be lost from a stderr that goes to a file or a pipe (a script, a
+// test), where a few more lines do no harm.
 class QuietStderr {
 public:
     QuietStderr() {
 #if defined(__unix__)
         Log::KeepStderr();  // the game's own lines still reach the terminal
+        if (!isatty(2)) return;
         std::fflush(stderr);
         m_Saved = dup(2);
         int null = open("/dev/null", O_WRONLY);

@@ -10,12 +10,15 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <limits>
 #include <thread>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "platform/sdl/StartupTrace.h"
 
 namespace {
 
@@ -81,6 +84,7 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, FontSettings fonts) : m_Renderer(re
 }
 
 SdlDrawer::~SdlDrawer() {
+    m_Early.reset();
     for (auto& p : m_Pending) {
         p.done.wait();
         if (p.job.surface) SDL_FreeSurface(p.job.surface);
@@ -117,9 +121,21 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
         job.error = "the file is empty or unreadable";
         return;
     }
-    // A second start copies the pixels the first one made.
+    // A second start copies the pixels the first one made. A big picture
+    // kept only at another size (the screen was laid out differently then,
+    // or the first frame lays it out differently from the scene as built)
+    // shows that one, sharp, rather than a preview, and is made at its own
+    // size later.
     PictureCache::Image stored;
-    if (cache.Load(job.sprite, job.pixels, r.content, stored)) {
+    bool found = cache.Load(job.sprite, job.pixels, r.content, stored);
+    if (!found && job.preview > 0)
+        for (int size : cache.StoredSizes(job.sprite, job.pixels))
+            if (size != job.pixels && cache.Load(job.sprite, size, r.content, stored)) {
+                job.pixels = size;
+                found = true;
+                break;
+            }
+    if (found) {
         job.surface = SDL_CreateRGBSurfaceWithFormat(0, stored.width, stored.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (job.surface) {
             for (int y = 0; y < stored.height; ++y)
@@ -201,60 +217,71 @@ void SdlDrawer::CollectFinished(bool wait) {
     }
 }
 
-void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
-    // Pictures seen for the first time in this frame (every one, in the first
-    // frame) are rasterized side by side on a few threads; the frame then
-    // draws as usual, with all of them ready.
-    m_Jobs.clear();
+// The pixels a picture item is drawn at (its longer side), or 0 when it is
+// no picture or shows nothing on screen.
+float SdlDrawer::DrawnPixels(const DrawItem& d, int screenH) {
+    if (d.sprite.empty() || ToByte(d.color.a) == 0) return 0;
+    Vector2 s;
+    float ppu = 0;
+    if (d.kind == DrawKind::Sprite && PlaceWorldItem(d, screenH, &s, &ppu)) {
+        float w = d.size.x * ppu, h = d.size.y * ppu;
+        float reach = std::sqrt(w * w + h * h) / 2;
+        if ((w < 0.5f && h < 0.5f) || s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width ||
+            s.y - reach > screenH)
+            return 0;
+        return std::max(w, h);
+    }
+    if (d.kind == DrawKind::UIImage) return PlaceUIImage(d, screenH).pixels;
+    return 0;
+}
+
+// The jobs for the pictures of `items` that `pictures` holds nothing of yet
+// (one per picture), with a big picture's preview asked for when
+// `previewArea` > 0.
+void SdlDrawer::CollectJobs(const std::vector<DrawItem>& items, int screenH, long long previewArea,
+                            std::unordered_map<std::string, Rasters>& pictures, std::vector<RasterJob>& jobs) {
     for (const DrawItem& d : items) {
-        if (d.sprite.empty() || ToByte(d.color.a) == 0) continue;
-        float pixels = 0;
-        Vector2 s;
-        float ppu = 0;
-        if (d.kind == DrawKind::Sprite && PlaceWorldItem(d, m_ScreenH, &s, &ppu)) {
-            float w = d.size.x * ppu, h = d.size.y * ppu;
-            float reach = std::sqrt(w * w + h * h) / 2;
-            if ((w < 0.5f && h < 0.5f) || s.x + reach < 0 || s.y + reach < 0 || s.x - reach > Screen::width ||
-                s.y - reach > m_ScreenH)
-                continue;
-            pixels = std::max(w, h);
-        } else if (d.kind == DrawKind::UIImage) {
-            pixels = PlaceUIImage(d, m_ScreenH).pixels;
-        } else {
-            continue;
-        }
-        auto it = m_Pictures.find(d.sprite);
-        if (it != m_Pictures.end() && (it->second.missing || !it->second.sizes.empty())) continue;
-        if (std::any_of(m_Jobs.begin(), m_Jobs.end(), [&](const RasterJob& j) { return j.sprite == d.sprite; }))
-            continue;
+        const float pixels = DrawnPixels(d, screenH);
+        if (pixels <= 0) continue;
+        auto it = pictures.find(d.sprite);
+        if (it != pictures.end() && (it->second.missing || it->second.pending || !it->second.sizes.empty())) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const RasterJob& j) { return j.sprite == d.sprite; })) continue;
         if (!Sprites::Exists(d.sprite)) continue;  // GetPicture reports it
-        if (it == m_Pictures.end()) it = m_Pictures.emplace(d.sprite, Rasters{}).first;
+        if (it == pictures.end()) it = pictures.emplace(d.sprite, Rasters{}).first;
         int want = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
         Vector2 natural = Sprites::PixelSize(d.sprite);
-        m_Jobs.push_back(
-            RasterJob{d.sprite, Sprites::PathOf(d.sprite), natural, want, &it->second, nullptr, {}, false});
+        jobs.push_back(RasterJob{d.sprite, Sprites::PathOf(d.sprite), natural, want, &it->second, nullptr, {}, false});
         // The area it covers, from its longer side and its proportions.
         double longer = std::max(natural.x, natural.y), shorter = std::min(natural.x, natural.y);
         double area = longer > 0 ? double(want) * double(want) * shorter / longer : 0;
-        if (!m_Synchronous && m_PreviewArea > 0 && area > double(m_PreviewArea))
-            m_Jobs.back().preview = std::max(kMinPixels, want / kPreviewDivisor);
+        if (previewArea > 0 && area > double(previewArea))
+            jobs.back().preview = std::max(kMinPixels, want / kPreviewDivisor);
     }
-    // One picture is made where it is drawn (unless it is to be previewed).
-    if (m_Jobs.empty() || (m_Jobs.size() == 1 && m_Jobs[0].preview == 0)) {
-        m_Jobs.clear();
-        return;
-    }
-    std::atomic<size_t> next{0};
-    auto work = [this, &next] {
-        for (size_t i; (i = next.fetch_add(1)) < m_Jobs.size();) MakeSurface(m_Jobs[i], m_DiskCache);
+}
+
+void SdlDrawer::MakeSurfaces(std::vector<RasterJob>& jobs, const PictureCache& cache) {
+    // The longest first, so that no thread is left making a big picture
+    // after the others are done: a preview (a big picture's parse) before
+    // the rest, the rest by the area they cover.
+    auto cost = [](const RasterJob& j) {
+        return j.preview > 0 ? std::numeric_limits<long long>::max() : (long long)j.pixels * j.pixels;
     };
-    size_t helpers = std::min<size_t>(m_Jobs.size() - 1,
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [&](const RasterJob& a, const RasterJob& b) { return cost(a) > cost(b); });
+    std::atomic<size_t> next{0};
+    auto work = [&jobs, &next, &cache] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) MakeSurface(jobs[i], cache);
+    };
+    size_t helpers = std::min<size_t>(jobs.size() - 1,
                                       std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
-    for (RasterJob& job : m_Jobs) {
+}
+
+void SdlDrawer::FinishJobs(std::vector<RasterJob>& jobs) {
+    for (RasterJob& job : jobs) {
         Picture pic = FinishRaster(job);
         if (!pic.texture && !pic.empty) {
             job.rasters->missing = true;
@@ -265,14 +292,88 @@ void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
             job.rasters->sizes.emplace_back(job.pixels, pic);
             continue;
         }
-        // The preview stands in while the full size is made; that size
-        // counts as settled, so nothing waits a frame to ask for it.
+        // The preview stands in while the full size is made. That size is
+        // asked for from the next frame on: making it takes many times the
+        // preview's time, which this frame, the first of a new screen,
+        // should not have to share a busy machine's processors with.
         job.rasters->sizes.emplace_back(job.preview, pic);
         job.rasters->wanted = job.pixels;
-        job.rasters->wantedSince = m_Frame - 1;
-        StartRaster(job.sprite, *job.rasters, job.pixels);
+        job.rasters->wantedSince = m_Frame;
+    }
+    jobs.clear();
+}
+
+struct SdlDrawer::EarlyPictures {
+    std::unordered_map<std::string, Rasters> pictures;
+    std::vector<RasterJob> jobs;
+    PictureCache cache{PictureCache::DefaultFolder()};
+    std::future<void> done;
+    // Never taken in (the drawer was made for review frames, or the start failed).
+    ~EarlyPictures() {
+        if (done.valid()) done.wait();
+        for (RasterJob& job : jobs)
+            if (job.surface) SDL_FreeSurface(job.surface);
+    }
+};
+
+std::shared_ptr<SdlDrawer::EarlyPictures> SdlDrawer::StartEarly(const std::vector<DrawItem>& items, int screenH,
+                                                                long long previewArea) {
+    auto early = std::make_shared<EarlyPictures>();
+    CollectJobs(items, screenH, previewArea, early->pictures, early->jobs);
+    if (early->jobs.empty()) return nullptr;
+    EarlyPictures* e = early.get();
+    early->done = std::async(std::launch::async, [e] { MakeSurfaces(e->jobs, e->cache); });
+    return early;
+}
+
+void SdlDrawer::TakeEarly(std::shared_ptr<EarlyPictures> early) {
+    if (!early) return;
+    if (m_Synchronous) return;  // the same frames every run: made where they are drawn
+    m_Early = std::move(early);
+}
+
+void SdlDrawer::Prefetch(const std::vector<DrawItem>& items) {
+    // Pictures seen for the first time in this frame (every one, in the first
+    // frame) are rasterized side by side on a few threads; the frame then
+    // draws as usual, with all of them ready. Those begun before the first
+    // frame are taken in first.
+    if (m_Early) {
+        m_Early->done.wait();
+        for (RasterJob& job : m_Early->jobs) {
+            auto [it, made] = m_Pictures.try_emplace(job.sprite, std::move(m_Early->pictures[job.sprite]));
+            if (!made) {
+                if (job.surface) SDL_FreeSurface(job.surface);
+                job.surface = nullptr;
+                job.error.clear();
+                job.rasters = nullptr;
+                continue;
+            }
+            job.rasters = &it->second;
+        }
+        std::erase_if(m_Early->jobs, [](const RasterJob& j) { return j.rasters == nullptr; });
+        // The scene's first update may have laid a big picture out at
+        // another size: its full size is made at the size drawn now.
+        for (RasterJob& job : m_Early->jobs) {
+            if (!job.previewMade) continue;
+            for (const DrawItem& d : items)
+                if (d.sprite == job.sprite) {
+                    if (float pixels = DrawnPixels(d, m_ScreenH); pixels > 0)
+                        job.pixels = std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
+                    break;
+                }
+        }
+        FinishJobs(m_Early->jobs);
+        m_Early.reset();
     }
     m_Jobs.clear();
+    CollectJobs(items, m_ScreenH, m_Synchronous ? 0 : m_PreviewArea, m_Pictures, m_Jobs);
+    // One picture is made where it is drawn (unless it is to be previewed).
+    if (m_Jobs.empty() || (m_Jobs.size() == 1 && m_Jobs[0].preview == 0)) {
+        m_Jobs.clear();
+        return;
+    }
+    MakeSurfaces(m_Jobs, m_DiskCache);
+    FinishJobs(m_Jobs);
 }
 
 void SdlDrawer::StartRaster(const std::string& sprite, Rasters& r, int pixels) {
@@ -429,7 +530,7 @@ SdlDrawer::Picture* SdlDrawer::GetText(const std::string& text, int size, bool b
     return it->second.texture ? &it->second : nullptr;
 }
 
-void SdlDrawer::PrefetchTexts(const std::vector<DrawItem>& items) {
+void SdlDrawer::CollectTexts(const std::vector<DrawItem>& items) {
     // The same sizes, wrapping and outlines DrawTextBox asks for.
     m_TextJobs.clear();
     for (const DrawItem& d : items) {
@@ -461,10 +562,11 @@ void SdlDrawer::PrefetchTexts(const std::vector<DrawItem>& items) {
     }
     // A text or two (a counting score and its outline) is made where it is
     // drawn; a new screen's worth is worth the threads.
-    if (m_TextJobs.size() < 4) {
-        m_TextJobs.clear();
-        return;
-    }
+    if (m_TextJobs.size() < 4) m_TextJobs.clear();
+}
+
+void SdlDrawer::RenderTexts() {
+    if (m_TextJobs.empty()) return;
     // A font keeps its glyphs and its wrapping alignment to itself: each
     // thread takes the texts of whole fonts.
     std::stable_sort(m_TextJobs.begin(), m_TextJobs.end(),
@@ -487,6 +589,9 @@ void SdlDrawer::PrefetchTexts(const std::vector<DrawItem>& items) {
     for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
+}
+
+void SdlDrawer::FinishTexts() {
     for (TextJob& j : m_TextJobs) {
         Picture pic;
         if (j.surface) {
@@ -869,8 +974,17 @@ void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
     ++m_Frame;
     m_ScreenH = Screen::height;
     CollectFinished(false);
+    const bool firstFrame = m_Frame == 1;
+    // A new screen's texts are rendered on threads of their own while its
+    // pictures are made.
+    CollectTexts(items);
+    std::future<void> texts;
+    if (!m_TextJobs.empty()) texts = std::async(std::launch::async, [this] { RenderTexts(); });
     Prefetch(items);
-    PrefetchTexts(items);
+    if (firstFrame) StartupTrace::Mark("first frame: pictures made");
+    if (texts.valid()) texts.wait();
+    FinishTexts();
+    if (firstFrame) StartupTrace::Mark("first frame: texts made");
     size_t first = DrawBackdrop(items);
     if (first == 0) {
         Color bg = Camera::main && Camera::main->clearColor ? Camera::main->backgroundColor : Color{0, 0, 0, 1};
@@ -879,5 +993,6 @@ void SdlDrawer::DrawFrame(const std::vector<DrawItem>& items) {
         SDL_RenderClear(m_Renderer);
     }
     for (size_t i = first; i < items.size(); ++i) DrawItemNow(items[i]);
+    if (firstFrame) StartupTrace::Mark("first frame: drawn");
     if (m_Frame % 60 == 0) EvictOld();
 }

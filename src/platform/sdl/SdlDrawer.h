@@ -8,6 +8,7 @@
 #include <future>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -71,6 +72,17 @@ public:
     bool backdropFading() const { return m_FadeFrom != nullptr; }
     // Whether pictures are being rasterized on other threads.
     bool rasterizing() const { return !m_Pending.empty(); }
+
+    // Pictures begun before the first frame: StartEarly starts making, on
+    // other threads, the pictures `items` show (the scene as it is built,
+    // before its first frame) and needs no drawer or renderer, so it may run
+    // while the window is still being opened; TakeEarly hands them to the
+    // drawer, whose first frame takes them in (waiting for any not ready).
+    // Null when there is nothing to make.
+    struct EarlyPictures;
+    static std::shared_ptr<EarlyPictures> StartEarly(const std::vector<DrawItem>& items, int screenHeight,
+                                                     long long previewArea = kDefaultPreviewArea);
+    void TakeEarly(std::shared_ptr<EarlyPictures> early);
 
 private:
     struct Picture {
@@ -146,6 +158,13 @@ private:
         bool previewMade = false;
     };
     static void MakeSurface(RasterJob& job, const PictureCache& cache);
+    static float DrawnPixels(const DrawItem& d, int screenH);
+    static void CollectJobs(const std::vector<DrawItem>& items, int screenH, long long previewArea,
+                            std::unordered_map<std::string, Rasters>& pictures, std::vector<RasterJob>& jobs);
+    // Makes the jobs' surfaces side by side on a few threads, the longest first.
+    static void MakeSurfaces(std::vector<RasterJob>& jobs, const PictureCache& cache);
+    // Their textures, with each preview's full size started on another thread.
+    void FinishJobs(std::vector<RasterJob>& jobs);
     Picture FinishRaster(RasterJob& job);
     // Rasterizes `pixels` of the picture on another thread (shown once
     // CollectFinished takes it in).
@@ -153,9 +172,13 @@ private:
     // The stand-in currently shown for a size not made yet.
     Picture* StandIn(Picture* nearest);
     void Prefetch(const std::vector<DrawItem>& items);
-    // Texts seen for the first time in this frame are rendered side by side
-    // on a few threads, each font on one thread at a time.
-    void PrefetchTexts(const std::vector<DrawItem>& items);
+    // Texts seen for the first time in this frame (a new screen's worth) are
+    // rendered side by side on a few threads, each font on one thread at a
+    // time: CollectTexts opens their fonts, RenderTexts (on any thread)
+    // renders them, FinishTexts makes their textures.
+    void CollectTexts(const std::vector<DrawItem>& items);
+    void RenderTexts();
+    void FinishTexts();
     struct TextJob {
         TextKey key;
         TTF_Font* font = nullptr;
@@ -210,6 +233,7 @@ private:
     long long m_PreviewArea = kDefaultPreviewArea;
     PictureCache m_DiskCache{PictureCache::DefaultFolder()};
     std::vector<RasterJob> m_Jobs;
+    std::shared_ptr<EarlyPictures> m_Early;
     std::vector<TextJob> m_TextJobs;
     // Scratch space of radial fills, kept so a warm frame allocates nothing.
     std::vector<SDL_Vertex> m_FillVertices;
