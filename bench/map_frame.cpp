@@ -18,10 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/Animation.h"
@@ -40,19 +37,8 @@
 #include "scenes/LevelSelectButtonSpawner.h"
 #include "scenes/LevelSelectController.h"
 #include "scenes/PlayScene.h"
+#include "support/AllocationCount.h"
 #include "ui/UIPopup.h"
-
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,11 +88,11 @@ void BM_MapFling(benchmark::State& state) {
     size_t buttonsMax = 0, chaptersMax = 0;
     for (auto _ : state) {
         step();
-        const long before = g_Allocations.load(std::memory_order_relaxed);
+        const long before = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
         Engine::Frame();
         const auto t1 = std::chrono::steady_clock::now();
-        allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::Allocations() - before;
         std::vector<DrawItem> items = BuildDrawList();
         const auto t2 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(items.data());
@@ -136,13 +122,13 @@ void BM_MapFling(benchmark::State& state) {
     chapters.reserve(64);
     for (int i = 0; i < mapFrames; ++i) {
         step();
-        const long before = g_Allocations.load(std::memory_order_relaxed);
+        const long before = bench::Allocations();
         mover->Update();
         map->Update();
         // (A chapter's check may put it away: the list is walked as it stood.)
         chapters.assign(map->activeChapterList.begin(), map->activeChapterList.end());
         for (LevelSelectChapter* c : chapters) c->Update();
-        mapAllocations += g_Allocations.load(std::memory_order_relaxed) - before;
+        mapAllocations += bench::Allocations() - before;
         Engine::Frame();
     }
     state.counters["map_logic_allocs_per_frame"] = double(mapAllocations) / double(mapFrames);
@@ -150,12 +136,10 @@ void BM_MapFling(benchmark::State& state) {
     // the engine allocate, so that the map's own share is the difference.
     scene.playScene->mapScene->SetActive(false);
     Engine::RunFrames(60);
-    const long hiddenBefore = g_Allocations.load(std::memory_order_relaxed);
+    const long hiddenBefore = bench::Allocations();
     constexpr int kHiddenFrames = 600;
     Engine::RunFrames(kHiddenFrames);
-    state.counters["allocs_per_frame_map_hidden"] = double(g_Allocations.load(std::memory_order_relaxed) -
-                                                           hiddenBefore) /
-                                                    kHiddenFrames;
+    state.counters["allocs_per_frame_map_hidden"] = double(bench::Allocations() - hiddenBefore) / kHiddenFrames;
     Engine::Reset();
     PlayerPrefs::Set(nullptr);
     Audio::Set(nullptr);

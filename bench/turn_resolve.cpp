@@ -12,32 +12,14 @@
 //   build/bench/bench/turn_resolve
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "board/Board.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
+#include "support/AllocationCount.h"
 #include "support/EndlessLevel.h"
-
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-// Counting every allocation: the replaced operators pair malloc with free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -50,7 +32,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
         return;
     }
     int64_t frames = 0;
-    const long allocationsBefore = g_Allocations.load(std::memory_order_relaxed);
+    const long allocationsBefore = bench::Allocations();
     for (auto _ : state) {
         auto cell = scenario->ChooseAutoplayTap();
         if (!cell) {
@@ -67,8 +49,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_turn"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     // The choice of each tap is counted too: it is part of every autoplay turn.
-    state.counters["allocs_per_frame"] = double(g_Allocations.load(std::memory_order_relaxed) - allocationsBefore) /
-                                         double(frames ? frames : 1);
+    state.counters["allocs_per_frame"] = double(bench::Allocations() - allocationsBefore) / double(frames ? frames : 1);
     bench::TakeDown(scenario);
 }
 BENCHMARK(BM_AutoplayFrames)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -91,14 +72,13 @@ void BM_StillBoardFrame(benchmark::State& state) {
         }
     }
     Engine::RunFrames(600);  // ten seconds: star bar, hints and idle motions under way
-    const long before = g_Allocations.load(std::memory_order_relaxed);
+    const long before = bench::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         Engine::Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_Allocations.load(std::memory_order_relaxed) - before) /
-                                         double(frames ? frames : 1);
+    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames ? frames : 1);
     bench::TakeDown(scenario);
 }
 BENCHMARK(BM_StillBoardFrame);
