@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MainSceneTest.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -151,27 +152,16 @@ TEST_F(PlayerAvatarTest, OnlyNodesWithinTwentyUnitsOfTheCameraShow) {
 
 // The buttons read the current level from the game manager; a tap offers the
 // level through the play scene.
-class LevelButtonTest : public ::testing::Test {
+class LevelButtonTest : public MainSceneTest {
 protected:
-    GameScene s;
     LevelButton* button = nullptr;
 
     void SetUp() override {
-        Log::SetStderr(false);
-        PlayerPrefs::Set(nullptr);
-        Audio::Set(std::make_unique<HeadlessAudio>());
+        MainSceneTest::SetUp();
         Screen::SetResolution(540, 960);
-        GameManager::mapsArchivePath = std::string(TAPFALL_FIXTURES) + "/game";
         PlayerInfo::SetCurrentLevel(3);
         s = BuildGameScene(LaunchOptions{});
         Engine::Frame(kStep);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        GameManager::mapsArchivePath.clear();
-        Audio::Set(nullptr);
-        PlayerPrefs::Set(nullptr);
-        Log::SetStderr(true);
     }
     LevelButton* MakeButton(int level, Vector3 at) {
         GameObject* g = GameObject::Create("LevelButton" + std::to_string(level));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MainSceneTest.h"
 #include "board/Board.h"
 #include "board/BoardEffects.h"
 #include "platform/Audio.h"
@@ -31,21 +32,8 @@ namespace {
 
 constexpr float kStep = 1.f / 60.f;
 
-class IntroFlowTest : public ::testing::Test {
+class IntroFlowTest : public MainSceneTest {
 protected:
-    void SetUp() override {
-        Log::SetStderr(false);
-        PlayerPrefs::Set(nullptr);
-        Audio::Set(std::make_unique<HeadlessAudio>());
-        GameManager::mapsArchivePath = std::string(TAPFALL_FIXTURES) + "/game";
-    }
-    void TearDown() override {
-        Engine::Reset();
-        GameManager::mapsArchivePath.clear();
-        Audio::Set(nullptr);
-        PlayerPrefs::Set(nullptr);
-        Log::SetStderr(true);
-    }
     static IntroScene* Intro() {
         GameObject* g = GameObject::FindByName("IntroLoading");
         return g && !g->IsDestroyed() ? g->GetComponent<IntroScene>() : nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "MainSceneTest.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -24,22 +25,8 @@
 
 namespace {
 
-class ScreenFitTest : public ::testing::Test {
+class ScreenFitTest : public MainSceneTest {
 protected:
-    void SetUp() override {
-        Log::SetStderr(false);
-        PlayerPrefs::Set(nullptr);
-        Audio::Set(std::make_unique<HeadlessAudio>());
-        GameManager::mapsArchivePath = std::string(TAPFALL_FIXTURES) + "/game";
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Screen::SetResolution(540, 960);
-        GameManager::mapsArchivePath.clear();
-        Audio::Set(nullptr);
-        PlayerPrefs::Set(nullptr);
-        Log::SetStderr(true);
-    }
     static Rect ScreenRectOf(GameObject* root, const std::string& path) {
         GameObject* g = root->Find(path);
         return g ? UIRect::Of(g)->ScreenRect() : Rect{};
