@@ -128,6 +128,7 @@ TEST(CampaignPlan, TuningIsWrittenIntoThePlanAndReadBack) {
     const std::string bare = plan.WithTuning(shipped);
     plan.m_Tuning[139] = LevelTuning{0.55, -1, 0, 20, true};
     plan.m_Tuning[1500] = LevelTuning{1.4, 1, 0, 0, false};
+    plan.m_Tuning[1324] = LevelTuning{2.0, 2, 2, 0, false, true};
     plan.m_Tuning[200] = LevelTuning{};  // no tuning at all is left out
     const std::string text = plan.WithTuning(shipped);
     EXPECT_EQ(plan.WithTuning(text), text) << "written twice, the same text";
@@ -137,8 +138,9 @@ TEST(CampaignPlan, TuningIsWrittenIntoThePlanAndReadBack) {
     std::string error;
     std::optional<CampaignPlan> back = CampaignPlan::Parse(text, "plan.json", &error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->m_Tuning.size(), 2u);
+    EXPECT_EQ(back->m_Tuning.size(), 3u);
     EXPECT_TRUE(back->TuningOf(139) == plan.m_Tuning[139]);
+    EXPECT_TRUE(back->TuningOf(1324) == plan.m_Tuning[1324]);
     EXPECT_TRUE(back->TuningOf(1500) == plan.m_Tuning[1500]);
     EXPECT_TRUE(back->TuningOf(200).IsDefault());
     EXPECT_EQ(back->m_Shapes.size(), ShippedPlan().m_Shapes.size());
@@ -155,6 +157,7 @@ TEST(CampaignPlan, TuningIsWrittenIntoThePlanAndReadBack) {
         {"a hand-made level", R"({"45": {"amount": 0.5}})", "hand-made"},
         {"a level beyond the campaign", R"({"1601": {"amount": 0.5}})", "level number"},
         {"hit points as text", R"({"300": {"hp": "-1"}})", "whole number"},
+        {"firm as a number", R"({"300": {"firm": 1}})", "firm must be true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,6 +356,44 @@ TEST(LevelGenerator, TuningStepsTurnTheContentEasierOrHarder) {
         EXPECT_GE(sizes.front().cells, 75) << "the easiest board is roomy";
     }
     EXPECT_GE(colourGoals, 2) << "levels with colour goals among those made";
+}
+
+// A level won at once with the most of everything is made firm: its card
+// goal asks for every card it starts with, its specials stand apart (no tap
+// sets off two), and it asks for candies besides. Levels of cards, of
+// specials beside balloons and colour-changing candies, and of specials with
+// bubbles; a step harder from the ceiling is the firm step.
+TEST(LevelGenerator, AFirmLevelAsksForEveryCardAndKeepsItsSpecialsApart) {
+    LevelTuning ceiling{2.0, 2, 2, 0, false};
+    LevelTuning firm = LevelGen::Harder(ceiling);
+    EXPECT_TRUE(firm.firm);
+    EXPECT_TRUE(LevelGen::Harder(firm) == firm) << "nothing is harder than firm";
+    Log::SetStderr(false);
+    for (int level : {121, 673, 246, 1324, 1506}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const MapInfo map = MadeWith(level, firm);
+        for (const std::string& p : LevelGen::Check(map, level, 1)) ADD_FAILURE() << p;
+        int cards = 0;
+        std::set<std::pair<int, int>> specials;
+        for (const MapObject& c : map.m_ListMapObject) {
+            if (!c.m_Enable) continue;
+            cards += c.m_ID == OBJECT_ID::CARD;
+            if (c.m_ID == OBJECT_ID::SPECIAL_CANDY) specials.insert({c.m_X, c.m_Y});
+        }
+        for (auto [x, y] : specials) {
+            EXPECT_FALSE(specials.count({x + 1, y}) || specials.count({x, y + 1}))
+                << "specials touch at " << x << "," << y;
+        }
+        bool candyGoal = false;
+        const MapTarget& t = map.m_MapTarget;
+        for (size_t k = 0; k < t.m_TypeNeed.size(); ++k) {
+            if (t.m_TypeNeed[k].m_ID == OBJECT_ID::CARD) {
+                EXPECT_EQ(t.m_Quantity[k], cards);
+            }
+            candyGoal = candyGoal || t.m_TypeNeed[k].m_ID == OBJECT_ID::CANDY;
+        }
+        EXPECT_TRUE(candyGoal);
+    }
 }
 
 // An introduction made as easy as the knobs go still shows its feature, and

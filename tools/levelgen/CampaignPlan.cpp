@@ -162,7 +162,7 @@ std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const s
                 if (!value.is_object()) throw PlanError(where + " must be an object of knobs");
                 for (auto& [knob, unused] : value.items())
                     if (knob != "amount" && knob != "hp" && knob != "colours" && knob != "goal_spawn" &&
-                        knob != "roomy")
+                        knob != "roomy" && knob != "firm")
                         throw PlanError(where + " has an unknown knob \"" + knob + "\"");
                 LevelTuning t;
                 if (value.contains("amount")) t.amount = Number(value, "amount", where, 0.2, 2.5);
@@ -172,6 +172,10 @@ std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const s
                 if (value.contains("roomy")) {
                     if (!value["roomy"].is_boolean()) throw PlanError(where + ".roomy must be true or false");
                     t.roomy = value["roomy"].get<bool>();
+                }
+                if (value.contains("firm")) {
+                    if (!value["firm"].is_boolean()) throw PlanError(where + ".firm must be true or false");
+                    t.firm = value["firm"].get<bool>();
                 }
                 if (plan.IsHandmade(std::stoi(key))) throw PlanError(where + " tunes a hand-made level");
                 if (!t.IsDefault()) plan.m_Tuning[std::stoi(key)] = t;
@@ -240,6 +244,7 @@ std::string CampaignPlan::WithTuning(const std::string& text) const {
         if (t.colours) parts.push_back("\"colours\": " + std::to_string(t.colours));
         if (t.goalSpawn) parts.push_back("\"goal_spawn\": " + std::to_string(t.goalSpawn));
         if (t.roomy) parts.push_back("\"roomy\": true");
+        if (t.firm) parts.push_back("\"firm\": true");
         for (size_t i = 0; i < parts.size(); ++i) member << (i ? ", " : "") << parts[i];
         member << "}";
     }

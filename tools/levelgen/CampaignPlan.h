@@ -35,6 +35,10 @@ struct LevelTuning {
     int colours = 0;      // added to the number of candy colours (3 to 6 in all)
     int goalSpawn = 0;    // percentage points of the refill given to the goal colours
     bool roomy = false;   // only board shapes of 75 cells or more
+    // For a level that is won at once even with the most of everything: a card
+    // goal asks for every card, specials stand alone and apart, and a candy
+    // goal (half as large again) always comes with the level.
+    bool firm = false;
     bool IsDefault() const { return *this == LevelTuning{}; }
     bool operator==(const LevelTuning&) const = default;
 };

@@ -427,8 +427,22 @@ void Builder::Place(const std::string& f) {
         // Specials in touching pairs, to be fired together.
         int placed = 0;
         const int pairs = Scaled(0.5, 1.2);
+        // A firm level has them alone, none touching another, so that no
+        // one tap sets off a chain of them.
+        auto apart = [&](int x, int y) {
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (Enabled(x + dx, y + dy) && At(x + dx, y + dy).m_ID == ID::SPECIAL_CANDY) return false;
+            return true;
+        };
         for (auto [x, y] : FreeCells(1, 7)) {
             if (placed >= pairs) break;
+            if (m_Tuning.firm) {
+                if (!Free(x, y) || !apart(x, y)) continue;
+                const OBJECT_SPECIAL_TYPE single = OBJECT_SPECIAL_TYPE(Pick(1, 3));
+                At(x, y) = Piece(x, y, ID::SPECIAL_CANDY, T::POP, 1, AnyColour(), single);
+                ++placed;
+                continue;
+            }
             if (!Free(x, y) || !Free(x, y + 1)) continue;
             auto special = [&] {
                 return Chance(0.12) ? OBJECT_SPECIAL_TYPE::RAINBOW : OBJECT_SPECIAL_TYPE(Pick(1, 3));
@@ -477,8 +491,10 @@ void Builder::Place(const std::string& f) {
             for (int k = 0; k < len; ++k) At(x, y + k) = Piece(x, y + k, ID::CARD, T::POP, face), ++n;
         }
         // A group of ones goes to the goal as one card, a group of twos
-        // becomes a one first: a card goal asks for a third of them.
-        AddGoal(GoalOf(ID::CARD, T::POP), std::max(2, n / 3));
+        // becomes a one first: a card goal asks for a third of them. A
+        // firm level asks for as many as it starts with, so that the refill's
+        // cards must be worked through too.
+        AddGoal(GoalOf(ID::CARD, T::POP), m_Tuning.firm ? std::max(2, n) : std::max(2, n / 3));
     } else if (f == "GHOST" || f == "GHOST_MOVING") {
         const ID id = f == "GHOST" ? ID::GHOST : ID::GHOST_MOVING;
         const int hp = id == ID::GHOST ? Hp(1 + Chance(m_Difficulty * 0.6), 2) : 1;
@@ -579,6 +595,8 @@ MapInfo Builder::Build() {
         wanted = Chance(m_Intro ? 0.3 : 0.55);
         if (m_Follow) wanted = m_Follow->candyGoals;
     }
+    // A firm level always asks for candies, beside whatever else it asks for.
+    if (m_Tuning.firm && m_Goals.size() < size_t(kMaxGoals)) wanted = true;
     m_Made.candyGoals = wanted;
     if (wanted) {
         int first = Pick(1, m_Colours);
@@ -590,7 +608,8 @@ MapInfo Builder::Build() {
             m_Made.steps.push_back(step);
             const int drawn = int(std::lround((10 + 28 * m_Difficulty + m_Level / 80.0) / 5.0)) * 5 + 5 * step;
             // A tuned level scales its candy goals too, in steps of five.
-            const int quantity = int(std::lround(drawn * m_Tuning.amount / 5.0)) * 5;
+            const double firm = m_Tuning.firm ? 1.5 : 1.0;
+            const int quantity = int(std::lround(drawn * m_Tuning.amount * firm / 5.0)) * 5;
             AddGoal(GoalOf(OBJECT_ID::CANDY, OBJECT_TYPE::POP, 1, OBJECT_COLOR((first - 1 + k) % m_Colours + 1)),
                     std::max(m_Tuning.amount < 1.0 ? 5 : 10, quantity));
         }
@@ -708,6 +727,11 @@ LevelTuning Harder(const LevelTuning& from) {
         t.goalSpawn = std::max(0, t.goalSpawn - 10);
         t.amount = Hundredths(std::min(1.0, t.amount + 0.15));
         if (t.amount > 0.6) t.roomy = false;
+        return t;
+    }
+    // With the most of everything the level is made firm.
+    if (t.amount >= 2.0 && t.hp >= 2 && t.colours >= 2) {
+        t.firm = true;
         return t;
     }
     t.amount = Hundredths(std::min(2.0, t.amount + 0.2));
