@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
@@ -539,6 +540,7 @@ void AnimationPlayer::OnDisable() { AnimationRegistry::Get().Remove(this); }
 void AnimationPlayer::OnDestroy() { AnimationRegistry::Get().Remove(this); }
 
 void AnimationPlayer::ForgetSetupPose() {
+    m_Bound.clear();
     m_Rest.clear();
     m_Applied.clear();
 }
@@ -571,47 +573,101 @@ void MoveBy(GameObject* target, Vector2 delta) {
     }
 }
 
-std::string WithSkin(const std::string& sprite, const std::string& skin) {
+void SetSpriteSkinned(GameObject* target, const std::string& sprite, const std::string& skin) {
     auto at = sprite.find("{skin}");
-    if (at == std::string::npos) return sprite;
-    return sprite.substr(0, at) + skin + sprite.substr(at + 6);
+    if (at == std::string::npos) {
+        AnimLook::SetSprite(target, sprite);
+        return;
+    }
+    AnimLook::SetSprite(target, sprite.substr(0, at) + skin + sprite.substr(at + 6));
 }
 }  // namespace
 
+AnimationPlayer::BoundClip& AnimationPlayer::Bound(const AnimationClip& clip, int layer) {
+    uint64_t hierarchy = gameObject()->hierarchyChanges();
+    for (BoundClip& b : m_Bound) {
+        if (b.clip != &clip || b.layer != layer) continue;
+        if (b.hierarchy != hierarchy || b.curves.size() != clip.curves.size()) {
+            b.hierarchy = hierarchy;
+            b.curves.assign(clip.curves.size(), BoundCurve{});
+        }
+        return b;
+    }
+    BoundClip& b = m_Bound.emplace_back();
+    b.clip = &clip;
+    b.layer = layer;
+    b.hierarchy = hierarchy;
+    b.curves.assign(clip.curves.size(), BoundCurve{});
+    return b;
+}
+
 void AnimationPlayer::ApplyClip(const AnimationClip& clip, float time, int layer, const std::string& skin) {
-    for (const AnimCurve& curve : clip.curves) {
+    BoundClip& bound = Bound(clip, layer);
+    for (size_t i = 0; i < clip.curves.size(); ++i) {
+        const AnimCurve& curve = clip.curves[i];
         if (curve.keys.empty()) continue;
-        GameObject* target = ResolveTarget(curve.target);
+        BoundCurve& b = bound.curves[i];
+        // A target renamed since it was found may no longer be the one the path names.
+        if (b.resolved && !curve.target.empty() && b.target->name != std::string_view(curve.target).substr(b.nameAt))
+            b = BoundCurve{};
+        if (!b.resolved) {
+            // Looked up here, in the clip's order, so that a setup pose is noted
+            // exactly when the curve first touches its target. A missing target
+            // is looked for again next time (it may be a renamed object).
+            b.target = ResolveTarget(curve.target);
+            if (!b.target) continue;
+            b.resolved = true;
+            auto slash = curve.target.rfind('/');
+            b.nameAt = slash == std::string::npos ? 0 : slash + 1;
+            b.rest = &RestOf(curve.target, b.target);
+            if (curve.property == AnimProperty::Offset || curve.property == AnimProperty::Rotation)
+                b.applied = &m_Applied[{layer, curve.target}];
+        }
+        GameObject* target = b.target;
         if (!target) continue;
-        Rest& rest = RestOf(curve.target, target);
         Transform& tr = target->transform;
         switch (curve.property) {
             case AnimProperty::Offset: {
-                Applied& applied = m_Applied[{layer, curve.target}];
+                Applied& applied = *b.applied;
                 Vector2 v = curve.Evaluate(time);
-                MoveBy(target, v - applied.offset);
+                Vector2 delta = v - applied.offset;
+                if (!b.rectKnown || b.rectLookedAt != target->componentsAdded()) {
+                    b.rect = target->GetComponent<UIRect>();
+                    b.rectLookedAt = target->componentsAdded();
+                    b.rectKnown = true;
+                }
+                // UI elements are placed by their anchored position, everything
+                // else by its local position.
+                if (b.rect) {
+                    b.rect->anchoredPosition = b.rect->anchoredPosition + delta;
+                } else {
+                    tr.localPosition.x += delta.x;
+                    tr.localPosition.y += delta.y;
+                }
                 applied.offset = v;
                 break;
             }
             case AnimProperty::Rotation: {
-                Applied& applied = m_Applied[{layer, curve.target}];
+                Applied& applied = *b.applied;
                 float v = curve.Evaluate(time).x;
                 tr.localRotation += v - applied.rotation;
                 applied.rotation = v;
                 break;
             }
             case AnimProperty::Scale: {
+                const Rest& rest = *b.rest;
                 Vector2 v = curve.Evaluate(time);
                 tr.localScale = {rest.scale.x * v.x, rest.scale.y * v.y, rest.scale.z};
                 break;
             }
             case AnimProperty::Alpha: AnimLook::SetAlpha(target, curve.Evaluate(time).x); break;
-            case AnimProperty::Sprite: AnimLook::SetSprite(target, WithSkin(curve.SpriteAt(time), skin)); break;
+            case AnimProperty::Sprite: SetSpriteSkinned(target, curve.SpriteAt(time), skin); break;
         }
     }
 }
 
 void AnimationPlayer::RestoreSetupPose() {
+    m_Bound.clear();  // they point at the offsets forgotten here
     for (auto& [key, applied] : m_Applied) {
         GameObject* target = ResolveTarget(key.second);
         if (!target) continue;
@@ -632,6 +688,7 @@ void AnimationPlayer::RestoreSetupPose() {
 // ---------------------------------------------------------------- Animator
 
 void Animator::SetController(std::shared_ptr<const AnimationSet> set) {
+    ForgetBindings();
     m_Set = std::move(set);
     m_Triggers.clear();
     m_State = nullptr;
@@ -781,6 +838,7 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const AnimationSet> set) {
+    ForgetBindings();
     m_Set = std::move(set);
     m_Loaded = true;
     if (m_Set) {

@@ -61,6 +61,8 @@
 #include "platform/Math.h"
 #include "platform/Tween.h"
 
+class UIRect;
+
 // A visual whose picture an animation can swap, other than the engine's own
 // sprite renderer and UI image (which are handled directly).
 class ISpriteTarget {
@@ -239,6 +241,32 @@ protected:
 
     std::map<std::string, Rest> m_Rest;
     std::map<std::pair<int, std::string>, Applied> m_Applied;
+
+    // What ApplyClip found for each curve of a clip played on a layer: the
+    // target, its setup pose and applied offsets, and its UI rect. Looked up
+    // again (curve by curve, in the clip's order) when objects join or leave the
+    // animated object's subtree or the target is renamed, and every time while
+    // the target is missing; dropped with the poses and when the player gets
+    // other clips.
+    struct BoundCurve {
+        bool resolved = false;
+        GameObject* target = nullptr;
+        Rest* rest = nullptr;
+        Applied* applied = nullptr;  // offset and rotation curves
+        UIRect* rect = nullptr;      // offset curves: the target's UI rect, if any
+        uint64_t rectLookedAt = 0;   // the target's componentsAdded() then
+        bool rectKnown = false;
+        size_t nameAt = 0;  // where the target's own name starts in the path
+    };
+    struct BoundClip {
+        const AnimationClip* clip = nullptr;
+        int layer = 0;
+        uint64_t hierarchy = 0;  // the object's hierarchyChanges() when bound
+        std::vector<BoundCurve> curves;
+    };
+    BoundClip& Bound(const AnimationClip& clip, int layer);
+    void ForgetBindings() { m_Bound.clear(); }
+    std::vector<BoundClip> m_Bound;
 
 private:
     friend struct AnimationRegistry;

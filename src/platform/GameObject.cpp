@@ -180,6 +180,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
         raw->m_Parent = parent;
         raw->m_ActiveInHierarchy = parent->m_ActiveInHierarchy;
         parent->m_Children.push_back(std::move(go));
+        parent->NoteHierarchyChange();
     } else {
         Scene().roots.push_back(std::move(go));
     }
@@ -234,6 +235,7 @@ void GameObject::RemoveComponent(Component* component) {
     component->SetActiveState(false);
     component->OnDestroy();
     m_Components.erase(it);
+    ++m_ComponentsAdded;  // what was found among them may be gone
 }
 
 void GameObject::ForgetStarted() {
@@ -284,8 +286,13 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     if (it == list.end()) return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
+    if (m_Parent) m_Parent->NoteHierarchyChange();
     m_Parent = nullptr;
     return self;
+}
+
+void GameObject::NoteHierarchyChange() {
+    for (GameObject* g = this; g; g = g->m_Parent) ++g->m_HierarchyChanges;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -297,10 +304,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = DetachFromParent();
     if (!self) return;
     m_Parent = newParent;
-    if (newParent)
+    if (newParent) {
         newParent->m_Children.push_back(std::move(self));
-    else
+        newParent->NoteHierarchyChange();
+    } else {
         Scene().roots.push_back(std::move(self));
+    }
     if (worldPositionStays) {
         transform.SetPosition(world);
         transform.SetRotation(worldRot);

@@ -131,9 +131,13 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
-    // Goes up by one with every component added: a component that looked for
-    // another and found none need not look again while it stays the same.
+    // Goes up by one with every component added or removed: a component that
+    // looked for another need not look again while it stays the same.
     uint64_t componentsAdded() const { return m_ComponentsAdded; }
+    // Goes up whenever an object joins or leaves this object's subtree (made
+    // under it, moved in or out, destroyed): while it stays the same, what Find
+    // found below it is still there (unless an object was renamed).
+    uint64_t hierarchyChanges() const { return m_HierarchyChanges; }
     void RemoveComponent(Component* component);
     // Every component of the object and of its children counts as never
     // started again, as on a fresh copy: each gets its Start before its next
@@ -170,12 +174,14 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
+    void NoteHierarchyChange();  // on this object and every ancestor
 
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_Destroyed = false;
     uint64_t m_CreationIndex = 0;
     uint64_t m_ComponentsAdded = 0;
+    uint64_t m_HierarchyChanges = 0;
     GameObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;

@@ -179,6 +179,68 @@ TEST_F(SkeletonAnimationTest, DataCanComeFromTheLibraryByName) {
     EXPECT_EQ(sprite->sprite, "body_blue");
 }
 
+// A slot swapped for another between frames: the animation goes on with
+// whatever object the path names now, and leaves the one it named before.
+TEST_F(SkeletonAnimationTest, ASlotReplacedBetweenFramesIsTheOneAnimatedNext) {
+    struct Change {
+        const char* what;
+        bool makesNewBody;
+        void (*apply)(GameObject* root, GameObject* body);
+    };
+    const Change changes[] = {
+        {"destroyed", true, [](GameObject*, GameObject* body) { GameObject::Destroy(body); }},
+        {"moved out", true, [](GameObject*, GameObject* body) { body->SetParent(nullptr); }},
+        {"renamed", true, [](GameObject*, GameObject* body) { body->name = "OldBody"; }},
+        {"renamed, then named back", false,
+         [](GameObject*, GameObject* body) {
+             body->name = "OldBody";
+             Engine::Frame();
+             body->name = "Body";
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        if (&change != changes) {
+            Engine::Reset();
+            SetUp();
+        }
+        skel->SetAnimation(0, "fade", false);
+        Seconds(0.1f);
+        change.apply(root, body);
+        Engine::Frame();  // destructions happen at the end of the frame
+        SpriteRenderer* fresh = bodySprite;
+        if (change.makesNewBody) {
+            GameObject* newBody = GameObject::Create("Body", root);
+            fresh = newBody->AddComponent<SpriteRenderer>();
+            fresh->color.a = 1;
+        }
+        float left = change.makesNewBody && std::string(change.what) != "destroyed" ? bodySprite->color.a : -1;
+        Seconds(0.2f);
+        EXPECT_NEAR(fresh->color.a, 1 - skel->GetCurrent(0)->time / 0.5f, 1e-4);
+        if (left >= 0) {
+            EXPECT_EQ(bodySprite->color.a, left);  // the old body is no longer touched
+        }
+    }
+}
+
+TEST_F(SkeletonAnimationTest, ASkinChangedWhilePlayingShowsInTheNextFrame) {
+    skel->SetAnimation(0, "cheer", false);
+    Seconds(0.1f);
+    EXPECT_EQ(bodySprite->sprite, "body_default_happy");
+    skel->SetSkin("blue");
+    Engine::Frame();
+    EXPECT_EQ(bodySprite->sprite, "body_blue_happy");
+    // Other data: the clips of the new set are played, not those of the old one.
+    auto other = HeroSet();
+    other->clips.erase("cheer");
+    other->AddClip("cheer").Sprite("Body/Face", 0, "face_{skin}");
+    skel->SetSkeletonData(other);
+    skel->SetAnimation(0, "cheer", false);
+    Engine::Frame();
+    EXPECT_EQ(faceSprite->sprite, "face_default");
+    EXPECT_EQ(bodySprite->sprite, "body_red");
+}
+
 TEST_F(SkeletonAnimationTest, ACopyPlaysOnItsOwn) {
     skel->SetAnimation(0, "appear", false);
     GameObject* copy = GameObject::Instantiate(root);
