@@ -96,18 +96,21 @@ TEST(CampaignPlan, DifficultyIsASawToothOnARisingTrend) {
     ASSERT_EQ(n, 10);
     std::vector<double> chapterMeans;
     for (int first = 1; first + n - 1 <= plan.m_Levels; first += n) {
-        int hardest = first;
+        // Levels that teach (introductions and the hand-made ones) are
+        // strolls wherever they fall; the tooth is in the others.
+        auto teaches = [&](int l) { return plan.IntroductionAt(l) || plan.IsHandmade(l); };
+        int hardest = 0;
         double sum = 0;
         for (int l = first; l < first + n; ++l) {
-            if (plan.IntroductionAt(l)) continue;
-            if (plan.Difficulty(l) > plan.Difficulty(hardest) || plan.IntroductionAt(hardest)) hardest = l;
+            if (teaches(l)) continue;
+            if (!hardest || plan.Difficulty(l) > plan.Difficulty(hardest)) hardest = l;
         }
         for (int l = first; l < first + n; ++l) sum += plan.Difficulty(l);
         chapterMeans.push_back(sum / n);
         // The hard level comes near the chapter's end, and the last level
         // of a chapter is a relief after it.
-        EXPECT_GE(hardest - first, n - 4) << "chapter from level " << first;
-        if (!plan.IntroductionAt(first + n - 1) && !plan.IntroductionAt(first + n - 2)) {
+        if (hardest) EXPECT_GE(hardest - first, n - 4) << "chapter from level " << first;
+        if (!teaches(first + n - 1) && !teaches(first + n - 2)) {
             EXPECT_LT(plan.Difficulty(first + n - 1), plan.Difficulty(first + n - 2)) << "chapter from " << first;
         }
     }
@@ -117,6 +120,7 @@ TEST(CampaignPlan, DifficultyIsASawToothOnARisingTrend) {
     EXPECT_GT(chapterMeans.back(), chapterMeans.front() + 0.2);
     for (const CampaignIntroduction& intro : plan.m_Introductions)
         EXPECT_LE(plan.Difficulty(intro.level), plan.m_IntroCap) << intro.what;
+    for (int l : {1, 5, 9, 10, 11, 45}) EXPECT_LE(plan.Difficulty(l), plan.m_IntroCap) << "hand-made level " << l;
 }
 
 // The balancing's tuning of a level's content is plan data: written into the

@@ -199,7 +199,9 @@ double CampaignPlan::Difficulty(int level) const {
     const double trend = m_Start + (m_End - m_Start) * std::sqrt(std::clamp(along, 0.0, 1.0));
     const double tooth = m_Tooth[size_t((level - 1) % m_ChapterLength)];
     double d = std::clamp(trend + tooth, 0.0, 1.0);
-    if (IntroductionAt(level)) d = std::min(d, m_IntroCap);
+    // A level that shows something new is a stroll, and so is each of the
+    // hand-made levels: they teach the first steps of the game.
+    if (IntroductionAt(level) || IsHandmade(level)) d = std::min(d, m_IntroCap);
     return d;
 }
 
