@@ -109,7 +109,9 @@ TEST(CampaignPlan, DifficultyIsASawToothOnARisingTrend) {
         chapterMeans.push_back(sum / n);
         // The hard level comes near the chapter's end, and the last level
         // of a chapter is a relief after it.
-        if (hardest) EXPECT_GE(hardest - first, n - 4) << "chapter from level " << first;
+        if (hardest) {
+            EXPECT_GE(hardest - first, n - 4) << "chapter from level " << first;
+        }
         if (!teaches(first + n - 1) && !teaches(first + n - 2)) {
             EXPECT_LT(plan.Difficulty(first + n - 1), plan.Difficulty(first + n - 2)) << "chapter from " << first;
         }
