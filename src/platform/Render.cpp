@@ -248,6 +248,12 @@ void ParticleEmitter::OnEnable() {
     if (playOnEnable) Play();
 }
 
+void ParticleEmitter::OnDisable() {
+    Clear();
+    m_EmitTime = 0;
+    m_EmitCarry = 0;
+}
+
 void ParticleEmitter::Update() { Simulate(Time::deltaTime); }
 
 // ----------------------------------------------------------------- draw list

@@ -158,6 +158,11 @@ public:
     Vector3 ParticleWorldPosition(const Particle& p) const;
 
     void OnEnable() override;
+    // Switched off (its object hidden, or put back on a pool's shelf), an
+    // emitter lets its particles go: shown again it starts from nothing, as a
+    // fresh copy does, instead of bringing back the old ones where they were
+    // left and cutting its new burst short by as many.
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -70,6 +70,40 @@ TEST_F(ParticleTest, BurstLivesItsLifetimeThenTheEmitterIsDead) {
     EXPECT_TRUE(e->particles().empty());
 }
 
+// A pooled effect is hidden while its sparks still fly and shown again
+// elsewhere: it shows its whole new burst and nothing of the old one, and
+// takes the same draws from the random source as a fresh copy (the rest of
+// the game draws from it too).
+TEST_F(ParticleTest, AnEmitterShownAgainStartsFromNothingLikeAFreshCopy) {
+    auto burstAt = [](ParticleEmitter* e, Vector3 where) {
+        e->maxParticles = 12;
+        e->playOnEnable = true;
+        e->gameObject()->SetActive(false);
+        e->transform().localPosition = where;
+        e->gameObject()->SetActive(true);
+    };
+    ParticleEmitter* fresh = MakeEmitter();
+    Random::InitState(5);
+    burstAt(fresh, {7, 1, 0});
+    const uint64_t freshNext = Random::Engine()();
+    const std::vector<ParticleEmitter::Particle> expected = fresh->particles();
+
+    ParticleEmitter* reused = MakeEmitter();
+    reused->Play();
+    Engine::RunFrames(3);  // hidden mid-flight
+    ASSERT_TRUE(reused->IsAlive());
+    Random::InitState(5);
+    burstAt(reused, {7, 1, 0});
+    EXPECT_EQ(Random::Engine()(), freshNext) << "the burst drew other numbers than a fresh copy's";
+    ASSERT_EQ(reused->particles().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(reused->particles()[i].position, expected[i].position) << "particle " << i;
+        EXPECT_EQ(reused->particles()[i].age, 0.f) << "particle " << i;
+    }
+    reused->gameObject()->SetActive(false);
+    EXPECT_FALSE(reused->IsAlive()) << "a hidden emitter keeps nothing to show later";
+}
+
 TEST_F(ParticleTest, MotionFollowsSpeedGravityAndScaleOverLife) {
     ParticleEmitter* e = MakeEmitter();
     e->burstCount = 1;
