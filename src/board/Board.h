@@ -247,11 +247,11 @@ public:
     // reshuffle animation are done; it writes "NO MOVE! REORDER" and
     // reshuffles a board without a move.
     Co CheckNoMove();
-    // True when any special candy is on the board or some card or matchable
-    // candy has a neighbour it groups with.
+    // True when some tap would play: a special, a card group, or a candy
+    // group tapped from outside a basket.
     bool HasMove();
     // One reshuffle attempt: a pair of one colour side by side, the other
-    // candies shuffled, each sent to its new cell; no group afterwards (or no
+    // candies shuffled, each sent to its new cell; no move afterwards (or no
     // colour with two candies at all) loses the level.
     void Scramble();
     // The largest colour group of two or more (the first found of equal

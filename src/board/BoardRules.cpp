@@ -108,21 +108,12 @@ void PlanMarks(const BoardState& state, MarkPlan& plan, CellList& scratch) {
 }
 
 bool HasMove(const BoardState& state, CellList& scratch) {
+    // Only a tap that plays counts: a basket holds its candy fast, so a group
+    // lying wholly in baskets is no move (a player facing only such groups
+    // could do nothing, and the board would never be reshuffled).
     for (int x = 0; x < state.Width(); ++x)
         for (int y = 0; y < state.Height(); ++y)
-            if (state.At(x, y).hasPiece && state.At(x, y).piece.id == OBJECT_ID::SPECIAL_CANDY) return true;
-    for (int x = 0; x < state.Width(); ++x)
-        for (int y = 0; y < state.Height(); ++y) {
-            const CellState& cell = state.At(x, y);
-            if (!cell.hasPiece) continue;
-            if (cell.piece.id == OBJECT_ID::CARD)
-                FindCardGroup(state, Ref(x, y), scratch);
-            else if (IsTileCanMatch(cell.piece.id))
-                FindCandyGroup(state, Ref(x, y), scratch);
-            else
-                continue;
-            if (scratch.Size() > 1) return true;
-        }
+            if (TappableGroupSize(state, Ref(x, y), scratch) > 0) return true;
     return false;
 }
 
@@ -138,20 +129,6 @@ void FindHint(const BoardState& state, CellList& best, CellList& scratch) {
                 for (CellRef c : scratch) best.Add(state, c);
             }
         }
-}
-
-bool AnyGroupAfterShuffle(const BoardState& state, CellList& scratch) {
-    for (int x = 0; x < state.Width(); ++x)
-        for (int y = 0; y < state.Height(); ++y) {
-            const CellState& cell = state.At(x, y);
-            if (!cell.hasPiece) continue;
-            if (cell.piece.id == OBJECT_ID::CARD)
-                FindCardGroup(state, Ref(x, y), scratch);
-            else
-                FindCandyGroup(state, Ref(x, y), scratch);
-            if (scratch.Size() > 1) return true;
-        }
-    return false;
 }
 
 int TappableGroupSize(const BoardState& state, CellRef at, CellList& scratch) {
@@ -376,6 +353,7 @@ void PlanScramble(BoardState& state, ReshufflePlan& plan) {
     CellRef q{};
     for (int i = 0; i < shuffled.Size() && p < 0; ++i) {
         const CellRef t = shuffled[i];
+        if (state.At(t).IsBasket()) continue;  // the pair is tapped from here
         for (int d = 0; d < 4; ++d) {
             const int nx = t.x + kNeighbourDx[d], ny = t.y + kNeighbourDy[d];
             if (!state.InGrid(nx, ny) || !state.At(nx, ny).hasPiece || !shuffled.Contains(state.Index(nx, ny)))

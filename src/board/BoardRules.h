@@ -63,15 +63,12 @@ struct MarkPlan {
 };
 void PlanMarks(const BoardState& state, MarkPlan& plan, CellList& scratch);
 
-// A move exists: a special candy is on the board, or some card or matchable
-// candy has a neighbour it groups with. Baskets do not matter here.
+// A move exists: some cell takes a tap that plays (TappableGroupSize): a
+// special, a card group, or a candy group tapped from outside a basket.
 bool HasMove(const BoardState& state, CellList& scratch);
 // The largest candy group of two or more, the first found of equal ones
 // (cells x outer, y inner); empty when there is none.
 void FindHint(const BoardState& state, CellList& best, CellList& scratch);
-// After a reshuffle: some piece of any kind groups with a neighbour (a card
-// with cards, every other piece by colour).
-bool AnyGroupAfterShuffle(const BoardState& state, CellList& scratch);
 // The group a tap on the cell would play, the way the level bot sees it: a
 // card group, a special cluster, or a candy group of an unblocked matchable
 // piece; 0 for a tap that plays nothing (a lone candy or card, a basket, a
@@ -147,7 +144,8 @@ int ChooseRefill(const BoardState& state, int x, int y, const std::vector<MapObj
 
 // One reshuffle of the matchable candies, planned on the snapshot: two
 // candies of the first colour that has two go to the first two pool cells
-// that touch, then the rest are shuffled at random. Cards, specials and
+// that touch, the first of them outside a basket so that the pair can be
+// tapped, then the rest are shuffled at random. Cards, specials and
 // blockers keep their cells.
 struct ReshufflePlan {
     bool possible = false;                           // some colour has two candies

@@ -12,8 +12,6 @@
 
 bool Board::HasMove() { return BoardRules::HasMove(Snapshot(), m_Scratch); }
 
-// Candies in baskets count here like any others, although a basket cell
-// cannot be tapped.
 Co Board::CheckNoMove() {
     m_NoMoveRW.AddTask();
     if (!HasMove()) {
@@ -53,9 +51,10 @@ void Board::Scramble() {
         t.boardObject->Scramble(t.Position);
     }
 
-    // The check after the shuffle searches from every piece: a coloured piece
-    // next to a candy of its colour counts as a group here.
-    if (BoardRules::AnyGroupAfterShuffle(state, m_Scratch)) {
+    // The shuffle must leave the player a move; a board it cannot save (the
+    // candies kept apart by blockers, the only pairs in baskets) loses the
+    // level rather than leaving nothing to tap.
+    if (BoardRules::HasMove(state, m_Scratch)) {
         UpdateCandyIcon();
         Pools::Spawn("EffectNoMove", transform().position(), gameObject());
         SoundSink::Play(SoundName::Nomove);

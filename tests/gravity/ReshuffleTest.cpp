@@ -67,7 +67,8 @@ TEST_P(NoMoveCheckTest, OnlyABoardWithoutAnyMoveIsReshuffled) {
 INSTANTIATE_TEST_SUITE_P(Boards, NoMoveCheckTest,
                          ::testing::Values(MoveCase{"Pair", {"R B", "G R", "B R"}, true},
                                            MoveCase{"OneSpecialNoPair", {"R spB", "G R"}, true},
-                                           MoveCase{"PairInBaskets", {"R/b B", "R/b G"}, true},
+                                           MoveCase{"PairInBaskets", {"R/b B", "R/b G"}, false},
+                                           MoveCase{"PairTouchingABasket", {"R/b B", "R G"}, true},
                                            MoveCase{"CardPair", {"card2 R", "card2 G"}, true},
                                            MoveCase{"CardsOfTwoValues", {"card2 R B", "card3 G R"}, false},
                                            MoveCase{"CountDownPair", {"cdR5 B", "R G"}, true},
@@ -183,15 +184,26 @@ TEST_F(ReshuffleTest, AShuffleWithoutAGroupLosesTheLevelAfterOneAttempt) {
     ExpectPiecesOnTheirCells();
 }
 
-// After the shuffle any piece may start a group: a coloured piece next to a
-// candy of its colour counts, even though the first check would not count it.
-TEST_F(ReshuffleTest, TheCheckAfterTheShuffleCountsColouredPiecesToo) {
+// After the shuffle only a tap that plays counts, as in the check before it:
+// a red drop-to-bottom piece beside a red candy is no move, so a shuffle that
+// leaves nothing else loses the level instead of leaving the player stuck.
+TEST_F(ReshuffleTest, TheCheckAfterTheShuffleCountsOnlyTapsThatPlay) {
     Play({"dtbR R box", "box box box", "R box box"});
     ASSERT_FALSE(board->HasMove());
     board->Scramble();
-    // The two red candies cannot be placed side by side, but whichever ends
-    // next to the red drop-to-bottom piece makes a group with it.
-    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+// A board whose only pairs lie in baskets has no move: it is reshuffled, and
+// the shuffle's pair is one the player can tap.
+TEST_F(ReshuffleTest, PairsLockedInBasketsAreReshuffledIntoATappablePair) {
+    Play({"R/b G/b B", "R/b G/b Y", "P B O"});
+    ASSERT_FALSE(board->HasMove());
+    LogCapture log;
+    RunCheckNoMove();
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "NO MOVE! REORDER"), log.lines.end());
+    EXPECT_TRUE(results.empty()) << "the level goes on";
+    EXPECT_TRUE(board->HasMove()) << Dump();
 }
 
 // ------------------------------------------------------------ hints

@@ -109,7 +109,10 @@ TEST(GroupRules, WhetherAMoveIsLeft) {
     const Case cases[] = {
         {"one special and no pair", {"R G spB", "G R G"}, true},
         {"only lone candies", {"R G B", "G B R"}, false},
-        {"a pair of candies both in baskets", {"R/b R/b G", "G B Y"}, true},
+        {"a pair of candies both in baskets: neither takes a tap", {"R/b R/b G", "G B Y"}, false},
+        {"a candy beside a basket candy of its colour", {"R R/b G", "G B Y"}, true},
+        {"a special in a basket", {"spB/b R G", "G B Y"}, false},
+        {"a box beside a candy of its colour", {"boxR R G", "G B Y"}, false},
         {"a pair of cards of one value", {"card2 card2 R", "G B Y"}, true},
         {"cards of different values", {"card2 card3 R", "G B Y"}, false},
         {"boxes of one colour do not group", {"boxR boxR G", "G B Y"}, false},

@@ -190,12 +190,22 @@ TEST(ReshuffleRules, CandiesKeptApartByBlockersShuffleWithoutAPairAndStayDead) {
     PlanScramble(s, plan);
     EXPECT_TRUE(plan.possible);
     CellList scratch;
-    EXPECT_FALSE(AnyGroupAfterShuffle(s, scratch));
+    EXPECT_FALSE(HasMove(s, scratch));
 }
 
-TEST(ReshuffleRules, AfterAShuffleAColouredPieceNextToItsColourCountsAsAGroup) {
-    const BoardState s = FromPicture({"boxR R", "G B"});
-    CellList scratch;
-    EXPECT_TRUE(AnyGroupAfterShuffle(s, scratch));
-    EXPECT_FALSE(HasMove(s, scratch)) << "the no-move check before it does not count it";
+// The shuffle's pair is one the player can tap: it is not put wholly into
+// baskets, whatever the seed, even when the first touching cells are baskets
+// and the pair is the only one the candies can make.
+TEST(ReshuffleRules, TheShufflesPairIsNeverLockedInBaskets) {
+    const boardpicture::Picture before{"B/b box R", "R/b box G", "box box box"};
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        BoardState s = FromPicture(before);
+        Random::InitState(seed);
+        ReshufflePlan plan;
+        PlanScramble(s, plan);
+        ASSERT_TRUE(plan.possible);
+        CellList scratch;
+        EXPECT_TRUE(HasMove(s, scratch)) << boardpicture::Dump(s);
+    }
 }
