@@ -348,13 +348,15 @@ public:
     // The level's end as the board sees it. BeginPlay marks a level as in
     // play (the level start calls it after reading the level) and routes
     // ShowResult to EndLevel unless the play scene routes it itself; a play
-    // scene that does should still call EndLevel for the board's side.
+    // scene that does should still call EndLevel for the board's side. A
+    // board without a move is reshuffled then, as after a turn, unless it is
+    // to stay `asDrawn` (board tests lay out dead boards on purpose).
     enum class LevelOutcome { Playing, Won, Lost };
     bool m_Playing = false;
     LevelOutcome m_Outcome = LevelOutcome::Playing;
     // The last warning shown (5 or 10; 0 none); whoever reads it may clear it.
     int m_LastWarning = 0;
-    void BeginPlay();
+    void BeginPlay(bool asDrawn = false);
     // Once per play: the outcome is recorded, m_Playing cleared, then
     // m_OnLevelEnd hears it (the result screens). Later reports are ignored,
     // and so is a loss reported while the win sequence runs.

@@ -232,12 +232,16 @@ Co Board::coCloseTurn() {
 
 // ------------------------------------------------------------- the outcome
 
-void Board::BeginPlay() {
+void Board::BeginPlay(bool asDrawn) {
     m_Playing = true;
     m_Outcome = LevelOutcome::Playing;
     m_WinStarted = false;
     m_LastWarning = 0;
     if (!m_ShowResult) m_ShowResult = [this](bool isWin) { EndLevel(isWin); };
+    // A board filled without a move (the random candies can fall that way)
+    // is reshuffled at once, as after a turn: no level starts with nothing to
+    // tap.
+    if (!asDrawn && !HasMove()) StartCoroutine(CheckNoMove(), "CheckNoMove");
 }
 
 void Board::EndLevel(bool isWin) {

@@ -186,7 +186,7 @@ BoardScene* BoardScene::Build(GameObject* canvas, Camera* camera) {
     return scene;
 }
 
-void BoardScene::StartLevel(int level, std::shared_ptr<MapInfo> map, bool openInput) {
+void BoardScene::StartLevel(int level, std::shared_ptr<MapInfo> map, bool openInput, bool asDrawn) {
     if (m_Playing) LeaveLevel();
     if (m_BackgroundSprite) {
         m_BackgroundSprite->sprite = BackgroundFor(level);
@@ -198,7 +198,7 @@ void BoardScene::StartLevel(int level, std::shared_ptr<MapInfo> map, bool openIn
     m_Board->m_IsSetupBoost = openInput;
     // A level started without the pre-play step shows the boosters held at once.
     if (openInput) m_Board->RefreshBoosterButtons();
-    m_Board->BeginPlay();  // the level is in play: the board takes taps and records the outcome
+    m_Board->BeginPlay(asDrawn);  // the level is in play: the board takes taps and records the outcome
     m_Playing = true;
 }
 

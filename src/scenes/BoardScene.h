@@ -58,8 +58,9 @@ public:
     // Shows the board and plays `map` as level `level`: the board is read,
     // the background picked for the level, the goals panel opened. With
     // `openInput` the board takes taps at once (a level started directly has
-    // no pre-play popup, no pre-boost and no tutorial to wait for).
-    void StartLevel(int level, std::shared_ptr<MapInfo> map, bool openInput = true);
+    // no pre-play popup, no pre-boost and no tutorial to wait for). A board
+    // filled without a move is reshuffled at once unless `asDrawn`.
+    void StartLevel(int level, std::shared_ptr<MapInfo> map, bool openInput = true, bool asDrawn = false);
     // Clears and hides the board.
     void LeaveLevel();
     bool playing() const { return m_Playing; }

@@ -48,7 +48,7 @@ void GravityBoard::TearDown() {
 
 void GravityBoard::Play(MapInfo level, int number) {
     map = std::make_shared<MapInfo>(std::move(level));
-    scene->StartLevel(number, map, false);
+    scene->StartLevel(number, map, false, /*asDrawn=*/true);  // dead boards too, as the picture lays them out
     for (auto& column : board->board)
         for (Tile& tile : column)
             if (tile.IsEnable && !tile.boardObject) {

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
+#include "scenes/BoardScene.h"
 #include "ui/SoundManager.h"
 
 using namespace gravity;
@@ -192,6 +193,17 @@ TEST_F(ReshuffleTest, TheCheckAfterTheShuffleCountsOnlyTapsThatPlay) {
     ASSERT_FALSE(board->HasMove());
     board->Scramble();
     EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+// The random fill can leave a level's first board without a move; the level
+// start reshuffles it before the player's first tap.
+TEST_F(ReshuffleTest, ALevelFilledWithoutAMoveIsReshuffledBeforeTheFirstTap) {
+    LogCapture log;
+    scene->StartLevel(1, std::make_shared<MapInfo>(MapFromPicture({"R B R", "B R B", "R B R"})), false);
+    ASSERT_TRUE(Engine::RunUntil([&] { return board->m_NoMoveRW.IsCompleted(); }, 600)) << "candies still travelling";
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "NO MOVE! REORDER"), log.lines.end());
+    EXPECT_TRUE(results.empty()) << "the level goes on";
+    EXPECT_TRUE(board->HasMove()) << Dump();
 }
 
 // A board whose only pairs lie in baskets has no move: it is reshuffled, and
