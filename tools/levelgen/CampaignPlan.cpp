@@ -51,6 +51,12 @@ int Whole(const json& object, const char* name, const std::string& where, int lo
     return int(n);
 }
 
+bool Flag(const json& object, const char* name, const std::string& where) {
+    const json& v = Member(object, name, where);
+    if (!v.is_boolean()) throw PlanError(where + "." + name + " must be true or false");
+    return v.get<bool>();
+}
+
 std::array<double, 2> Pair(const json& object, const char* name, const std::string& where) {
     const json& v = Member(object, name, where);
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
@@ -169,14 +175,8 @@ std::optional<CampaignPlan> CampaignPlan::Parse(const std::string& text, const s
                 if (value.contains("hp")) t.hp = Whole(value, "hp", where, -2, 2);
                 if (value.contains("colours")) t.colours = Whole(value, "colours", where, -3, 2);
                 if (value.contains("goal_spawn")) t.goalSpawn = Whole(value, "goal_spawn", where, 0, 40);
-                if (value.contains("roomy")) {
-                    if (!value["roomy"].is_boolean()) throw PlanError(where + ".roomy must be true or false");
-                    t.roomy = value["roomy"].get<bool>();
-                }
-                if (value.contains("firm")) {
-                    if (!value["firm"].is_boolean()) throw PlanError(where + ".firm must be true or false");
-                    t.firm = value["firm"].get<bool>();
-                }
+                if (value.contains("roomy")) t.roomy = Flag(value, "roomy", where);
+                if (value.contains("firm")) t.firm = Flag(value, "firm", where);
                 if (plan.IsHandmade(std::stoi(key))) throw PlanError(where + " tunes a hand-made level");
                 if (!t.IsDefault()) plan.m_Tuning[std::stoi(key)] = t;
             }
