@@ -624,17 +624,15 @@ void AnimationPlayer::ApplyClip(const AnimationClip& clip, float time, int layer
                 b.applied = &m_Applied[{layer, curve.target}];
         }
         GameObject* target = b.target;
-        if (!target) continue;
         Transform& tr = target->transform;
         switch (curve.property) {
             case AnimProperty::Offset: {
                 Applied& applied = *b.applied;
                 Vector2 v = curve.Evaluate(time);
                 Vector2 delta = v - applied.offset;
-                if (!b.rectKnown || b.rectLookedAt != target->componentsAdded()) {
+                if (b.rectLookedAt != target->componentsAdded()) {
                     b.rect = target->GetComponent<UIRect>();
                     b.rectLookedAt = target->componentsAdded();
-                    b.rectKnown = true;
                 }
                 // UI elements are placed by their anchored position, everything
                 // else by its local position.

@@ -252,11 +252,10 @@ protected:
         bool resolved = false;
         GameObject* target = nullptr;
         Rest* rest = nullptr;
-        Applied* applied = nullptr;  // offset and rotation curves
-        UIRect* rect = nullptr;      // offset curves: the target's UI rect, if any
-        uint64_t rectLookedAt = 0;   // the target's componentsAdded() then
-        bool rectKnown = false;
-        size_t nameAt = 0;  // where the target's own name starts in the path
+        Applied* applied = nullptr;          // offset and rotation curves
+        UIRect* rect = nullptr;              // offset curves: the target's UI rect, if any
+        uint64_t rectLookedAt = UINT64_MAX;  // the target's componentsAdded() then (never: not yet)
+        size_t nameAt = 0;                   // where the target's own name starts in the path
     };
     struct BoundClip {
         const AnimationClip* clip = nullptr;
