@@ -248,11 +248,7 @@ void ParticleEmitter::OnEnable() {
     if (playOnEnable) Play();
 }
 
-void ParticleEmitter::OnDisable() {
-    Clear();
-    m_EmitTime = 0;
-    m_EmitCarry = 0;
-}
+void ParticleEmitter::OnDisable() { Clear(); }
 
 void ParticleEmitter::Update() { Simulate(Time::deltaTime); }
 
