@@ -374,6 +374,7 @@ TEST(LevelGenerator, AFirmLevelAsksForEveryCardAndKeepsItsSpecialsApart) {
     LevelTuning firm = LevelGen::Harder(ceiling);
     EXPECT_TRUE(firm.firm);
     EXPECT_TRUE(LevelGen::Harder(firm) == firm) << "nothing is harder than firm";
+    EXPECT_TRUE(LevelGen::Easier(firm) == ceiling) << "a step easier takes the firm step back first";
     Log::SetStderr(false);
     for (int level : {121, 673, 246, 1324, 1506}) {
         SCOPED_TRACE("level " + std::to_string(level));

@@ -704,7 +704,11 @@ double Hundredths(double v) { return std::round(v * 100.0) / 100.0; }
 
 LevelTuning Easier(const LevelTuning& from) {
     LevelTuning t = from;
-    // Undo what made it harder before anything else.
+    // Undo what made it harder before anything else, the last step first.
+    if (t.firm) {
+        t.firm = false;
+        return t;
+    }
     if (t.colours > 0 || t.hp > 0 || t.amount > 1.0) {
         t.colours = std::max(0, t.colours - 1);
         t.hp = std::max(0, t.hp - 1);
