@@ -125,12 +125,12 @@ void SdlDrawer::MakeSurface(RasterJob& job, const PictureCache& cache) {
     // kept only at another size (the screen was laid out differently then,
     // or the first frame lays it out differently from the scene as built)
     // shows that one, sharp, rather than a preview, and is made at its own
-    // size later.
+    // size later; a stored size no larger than the preview is no better.
     PictureCache::Image stored;
     bool found = cache.Load(job.sprite, job.pixels, r.content, stored);
     if (!found && job.preview > 0)
         for (int size : cache.StoredSizes(job.sprite, job.pixels))
-            if (size != job.pixels && cache.Load(job.sprite, size, r.content, stored)) {
+            if (size != job.pixels && size > job.preview && cache.Load(job.sprite, size, r.content, stored)) {
                 job.pixels = size;
                 found = true;
                 break;
