@@ -237,7 +237,6 @@ std::string CampaignPlan::WithTuning(const std::string& text) const {
         if (t.IsDefault()) continue;
         member << (first ? "\n" : ",\n") << "    \"" << level << "\": {";
         first = false;
-        std::ostringstream knobs;
         char amount[32];
         std::snprintf(amount, sizeof amount, "%.2f", t.amount);
         std::vector<std::string> parts;
