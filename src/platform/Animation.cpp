@@ -562,10 +562,10 @@ AnimationPlayer::Rest& AnimationPlayer::RestOf(const std::string& path, GameObje
 }
 
 namespace {
-// UI elements are placed by their anchored position, everything else by its
-// local position.
-void MoveBy(GameObject* target, Vector2 delta) {
-    if (auto* rect = target->GetComponent<UIRect>()) {
+// UI elements (those with a rect) are placed by their anchored position,
+// everything else by its local position.
+void MoveBy(GameObject* target, UIRect* rect, Vector2 delta) {
+    if (rect) {
         rect->anchoredPosition = rect->anchoredPosition + delta;
     } else {
         target->transform.localPosition.x += delta.x;
@@ -608,15 +608,14 @@ void AnimationPlayer::ApplyClip(const AnimationClip& clip, float time, int layer
         if (curve.keys.empty()) continue;
         BoundCurve& b = bound.curves[i];
         // A target renamed since it was found may no longer be the one the path names.
-        if (b.resolved && !curve.target.empty() && b.target->name != std::string_view(curve.target).substr(b.nameAt))
+        if (b.target && !curve.target.empty() && b.target->name != std::string_view(curve.target).substr(b.nameAt))
             b = BoundCurve{};
-        if (!b.resolved) {
+        if (!b.target) {
             // Looked up here, in the clip's order, so that a setup pose is noted
             // exactly when the curve first touches its target. A missing target
             // is looked for again next time (it may be a renamed object).
             b.target = ResolveTarget(curve.target);
             if (!b.target) continue;
-            b.resolved = true;
             auto slash = curve.target.rfind('/');
             b.nameAt = slash == std::string::npos ? 0 : slash + 1;
             b.rest = &RestOf(curve.target, b.target);
@@ -634,14 +633,7 @@ void AnimationPlayer::ApplyClip(const AnimationClip& clip, float time, int layer
                     b.rect = target->GetComponent<UIRect>();
                     b.rectLookedAt = target->componentsAdded();
                 }
-                // UI elements are placed by their anchored position, everything
-                // else by its local position.
-                if (b.rect) {
-                    b.rect->anchoredPosition = b.rect->anchoredPosition + delta;
-                } else {
-                    tr.localPosition.x += delta.x;
-                    tr.localPosition.y += delta.y;
-                }
+                MoveBy(target, b.rect, delta);
                 applied.offset = v;
                 break;
             }
@@ -669,7 +661,7 @@ void AnimationPlayer::RestoreSetupPose() {
     for (auto& [key, applied] : m_Applied) {
         GameObject* target = ResolveTarget(key.second);
         if (!target) continue;
-        MoveBy(target, Vector2{} - applied.offset);
+        MoveBy(target, target->GetComponent<UIRect>(), Vector2{} - applied.offset);
         target->transform.localRotation -= applied.rotation;
     }
     m_Applied.clear();

@@ -247,10 +247,10 @@ protected:
     // again (curve by curve, in the clip's order) when objects join or leave the
     // animated object's subtree or the target is renamed, and every time while
     // the target is missing; dropped with the poses and when the player gets
-    // other clips.
+    // other clips. (Only the target's own name is watched: renaming an object
+    // between it and the animated one keeps the binding.)
     struct BoundCurve {
-        bool resolved = false;
-        GameObject* target = nullptr;
+        GameObject* target = nullptr;  // none: not bound yet
         Rest* rest = nullptr;
         Applied* applied = nullptr;          // offset and rotation curves
         UIRect* rect = nullptr;              // offset curves: the target's UI rect, if any
