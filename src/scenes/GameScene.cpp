@@ -590,6 +590,12 @@ void BuildServices(GameScene& scene, const LaunchOptions& options) {
         settings->notify_day_content_value = "Your lives are full. Come back and clear the next level!";
         settings->notify_week_title_value = "Weekend puzzle time";
         settings->notify_week_content_value = "A new week of levels is waiting on the map.";
+        // Once, with the settings: the services are built again on a later
+        // scene load, and a second listener would set the reminders up (and
+        // save them) twice on every update.
+        settings->onUpdated.push_back([](const RemoteSettingsHandler& h) {
+            if (NotificationSystem* n = NotificationSystem::Existing()) n->Init(h.enable_notify);
+        });
     }
     if (!options.remoteSettings.empty()) settings->m_SourcePath = options.remoteSettings;
 
@@ -598,10 +604,6 @@ void BuildServices(GameScene& scene, const LaunchOptions& options) {
         reminders = scene.globalObject->AddComponent<NotificationSystem>();
         reminders->notifyItems = ReminderItems();
     }
-    settings->onUpdated.push_back([](const RemoteSettingsHandler& h) {
-        if (NotificationSystem* n = NotificationSystem::Existing()) n->Init(h.enable_notify);
-    });
-
     if (!AdManager::Existing()) scene.globalObject->AddComponent<AdManager>();
     if (!GameObject::FindByName("AdCards")) AdCards::Build();
 }

@@ -26,6 +26,7 @@
 #include "scenes/PlayScene.h"
 #include "scenes/SceneFlow.h"
 #include "scenes/SharedUI.h"
+#include "services/RemoteSettingsHandler.h"
 #include "ui/UIPopup.h"
 
 namespace {
@@ -124,6 +125,10 @@ TEST_F(IntroFlowTest, TheMainSceneTakesOverTheIntrosCameraAndCanvasAndBuildsTheB
     EXPECT_TRUE(SceneManager::IsKeptOnLoad(Pools::Root())) << "the pools serve the whole run";
     EXPECT_TRUE(gm->IsArchiveOpen());
     EXPECT_TRUE(play->IsOpen(PopupName::PopupMainMenu));
+    // The services were built by a loading step and again with the scene:
+    // the reminders still follow the settings once, not twice.
+    ASSERT_TRUE(RemoteSettingsHandler::Existing());
+    EXPECT_EQ(RemoteSettingsHandler::Existing()->onUpdated.size(), 1u);
     // The home screen's first frames went by without a board.
     EXPECT_EQ(BoardScene::Current(), nullptr);
     int cameras = 0;
