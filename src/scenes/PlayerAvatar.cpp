@@ -78,6 +78,7 @@ void PlayerAvatar::SetLevel(int level) {
 
 void PlayerAvatar::MoveToNextLevel() {
     m_IsMoving = true;
+    vec = 0;  // each glide starts from rest
     start = NodeParameter(m_CurrentLevel);
     m_CurrentLevel += 1;
     target = NodeParameter(m_CurrentLevel);
@@ -96,6 +97,7 @@ Co PlayerAvatar::SetLevel(int level, bool move) {
 
 Co PlayerAvatar::MoveToPrize(int level, bool move) {
     (void)move;
+    vec = 0;
     start = NodeParameter(level - 2);
     target = NodeParameter(level - 1);
     current = start;
@@ -110,7 +112,10 @@ Co PlayerAvatar::MoveToPrize(int level, bool move) {
 }
 
 Co PlayerAvatar::coResetLevel() {
-    start = NodeParameter(m_CurrentLevel);
+    // The glide back takes over from a walk under way, from where it is.
+    start = m_IsMoving ? current : NodeParameter(m_CurrentLevel);
+    m_IsMoving = false;
+    vec = 0;
     target = NodeParameter(0);
     current = start;
     while (current > target + kArrived) {

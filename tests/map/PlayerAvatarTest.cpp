@@ -132,13 +132,22 @@ TEST_F(PlayerAvatarTest, MoveToPrizeWaitsTwoSecondsThenComesWithinAStepOfTheLeve
     EXPECT_LE(Height(), 30.f);
 }
 
-TEST_F(PlayerAvatarTest, SpaceGlidesBackToTheFirstLevel) {
-    avatar->SetLevel(6);
-    Input::FeedKey(KeyCode::Space, true);
-    Engine::Frame(kStep);
-    Input::FeedKey(KeyCode::Space, false);
-    Engine::RunFrames(600, kStep);
-    EXPECT_NEAR(Height(), 0.f, 0.01f);
+TEST_F(PlayerAvatarTest, SpaceGlidesBackToTheFirstLevelStandingOrMidWalk) {
+    for (const bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "in the middle of a walk" : "standing");
+        avatar->SetLevel(6);
+        if (walking) {
+            avatar->MoveToNextLevel();
+            Engine::RunFrames(10, kStep);
+            ASSERT_TRUE(avatar->m_IsMoving);
+        }
+        Input::FeedKey(KeyCode::Space, true);
+        Engine::Frame(kStep);
+        Input::FeedKey(KeyCode::Space, false);
+        Engine::RunFrames(600, kStep);
+        EXPECT_NEAR(Height(), 0.f, 0.01f);
+        EXPECT_FALSE(avatar->m_IsMoving);
+    }
 }
 
 TEST_F(PlayerAvatarTest, OnlyNodesWithinTwentyUnitsOfTheCameraShow) {
