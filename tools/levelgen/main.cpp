@@ -24,39 +24,9 @@
 #include "LevelGen.h"
 #include "platform/DecimalOption.h"
 #include "platform/Log.h"
+#include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::optional<std::string> ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WriteText(const fs::path& path, const std::string& text, std::string* error) {
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            *error = temp.string() + ": cannot be written";
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        *error = path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Makes Tapfall's campaign levels from the campaign plan, each checked before it is written.",
@@ -95,7 +65,9 @@ int main(int argc, char** argv) {
         if (plan->IsHandmade(level) && !checkOnly) continue;
         const fs::path file = fs::path(outDir) / (std::to_string(level) + ".json");
         MapInfo map;
-        std::optional<std::string> existing = ReadText(file);
+        bool readable = false;
+        std::optional<std::string> existing = ReadTextFile(file.string(), &readable);
+        if (!readable) existing.reset();
         if (checkOnly) {
             std::string why;
             std::optional<MapInfoOp> op = existing ? MapInfoOp::LoadFromJson(*existing, &why) : std::nullopt;
@@ -130,7 +102,7 @@ int main(int argc, char** argv) {
         if (checkOnly) continue;
         const std::string text = LevelGen::CompactJson(map);
         if (existing && *existing == text) continue;
-        if (!WriteText(file, text, &error)) {
+        if (!WriteTextFile(file.string(), text, &error)) {
             std::fprintf(stderr, "tapfall-levelgen: %s\n", error.c_str());
             return 1;
         }

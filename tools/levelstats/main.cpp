@@ -48,34 +48,21 @@
 #include "level/MapInfoOp.h"
 #include "platform/DecimalOption.h"
 #include "platform/Log.h"
+#include "platform/TextFile.h"
 
 namespace {
 
+// The plan, read once already when it was loaded.
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    bool ok = false;
+    return ReadTextFile(path, &ok);
 }
 
-// Written beside the file and moved over it, so a failed write loses nothing.
 bool WriteWhole(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::cerr << "tapfall-levelstats: " << temp << ": cannot be written\n";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::cerr << "tapfall-levelstats: " << path << ": " << ec.message() << "\n";
-        return false;
-    }
-    return true;
+    std::string error;
+    if (WriteTextFile(path, text, &error)) return true;
+    std::cerr << "tapfall-levelstats: " << error << "\n";
+    return false;
 }
 
 int LevelNumberOf(const std::string& path, int fallback) {
@@ -374,8 +361,12 @@ int main(int argc, char** argv) {
             if (plan->IsHandmade(number)) {
                 // A hand-made level keeps its document as it was made; only
                 // its moves and star thresholds change.
-                std::optional<MapInfoOp> op = MapInfoOp::LoadFromJson(ReadWhole(files[i]));
-                if (!op) continue;
+                std::string error;
+                std::optional<MapInfoOp> op = MapInfoOp::Load(files[i], &error);
+                if (!op) {
+                    std::cerr << "tapfall-levelstats: " << error << "\n";
+                    return 2;
+                }
                 op->b.c = t.m_Moves;
                 op->b.d = t.m_Star1;
                 op->b.e = t.m_Star2;
