@@ -11,11 +11,7 @@ void UICanvas::Init() {
     UIManager* ui = UIManager::Instance();
     ui->m_UIState = m_UIState;
     ui->m_CurrentCanvas = this;
-    for (auto& child : gameObject()->children())
-        if (UIPopup* popup = child->GetComponent<UIPopup>()) {
-            popup->m_Canvas = this;
-            m_ListUIPopup.push_back(popup);
-        }
+    for (auto& child : gameObject()->children()) AddPopup(child->GetComponent<UIPopup>());
 }
 
 void UICanvas::AddPopup(UIPopup* popup) {
