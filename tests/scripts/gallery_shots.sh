@@ -53,9 +53,8 @@ else
   for name in board-1 colour-check anim-explode anim-popups particles editor; do
     ls "$shots"/page-*-"$name".png >/dev/null 2>&1 || fail "no page $name was saved"
   done
-  # The developer log in the data folder, not the terminal: while the sound
-  # device opens on its thread the sound libraries' stderr is muted, and a
-  # line the game prints meanwhile does not reach the terminal.
+  # Counted in the developer log in the data folder, which holds every line
+  # the game writes, whatever else shares its terminal.
   saved=$(grep -c "screenshot saved" "$work/data/tapfall.log" || true)
   [ "$saved" = "$count" ] || fail "the log names $saved saved screenshots for $count files"
   # shellcheck disable=SC2086

@@ -40,7 +40,7 @@ check_frame() {  # name, expected "W H", extra arguments...
   [ "$w $h" = "$size" ] || fail "$name: the frame is ${w}x$h, expected ${size/ /x}"
   # The first scene has pictures, text and a panel: far more than a few colours.
   [ "$colours" -ge 64 ] || fail "$name: the frame has only $colours colours: nothing was drawn"
-  # In the developer log (the terminal misses lines while the sound device opens).
+  # In the developer log, which holds every line the game writes.
   grep -q "screenshot saved to $shot" "$work/data/tapfall.log" || fail "$name: no log line about the saved screenshot"
   echo "window_smoke: $name: ${w}x$h frame with $colours colours"
 }
